@@ -32,15 +32,18 @@ std::unique_ptr<TSQLBuilderFast> MakePrinter(TacIdentQuotation quotation, bool e
 
 // A name the program wrapped in the dialect's quotes to read it was not written in them: it is written as the
 // quoting asks, bare where the catalogue queries want it bare.
-void ForgetDoubleQuotes(TastNodeBase& node) {
-    if (auto* identifier = NodeAs<TastTokenIdentifier>(&node)) identifier->DoubleQuoted = false;
+void ForgetWrittenQuotes(TastNodeBase& node) {
+    if (auto* identifier = NodeAs<TastTokenIdentifier>(&node)) {
+        identifier->DoubleQuoted = false;
+        identifier->Bracketed = false;
+    }
     TastNodeList children;
     node.GetChildren(children);
-    for (TastNodeBase* child : children) ForgetDoubleQuotes(*child);
+    for (TastNodeBase* child : children) ForgetWrittenQuotes(*child);
 }
 
 TastNodeHandle WrappedByUs(TastNodeHandle parsed) {
-    if (parsed) ForgetDoubleQuotes(*parsed);
+    if (parsed) ForgetWrittenQuotes(*parsed);
     return parsed;
 }
 

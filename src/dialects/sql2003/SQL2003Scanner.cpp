@@ -11,6 +11,7 @@ enum State : std::uint16_t {
     stNumber,
     stDot,
     stE,
+    stB,
     stN,
     stU,
     stX,
@@ -376,19 +377,13 @@ void SQL2003Scanner::InitStartStates(TacStartStates& states) {
     for (char16_t c = u'0'; c <= u'9'; ++c) states.StartTable.SetState(c, stNumber);
     states.StartTable.SetState(u'.', stDot);
     states.StartTable.SetState(u'e', stE);
+    states.StartTable.SetState(u'b', stB);
     states.StartTable.SetState(u'n', stN);
     states.StartTable.SetState(u'u', stU);
     states.StartTable.SetState(u'x', stX);
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
     for (char16_t c : std::u16string_view(u"#&@[\\]^`{}")) states.StartTable.SetState(c, 0);
-}
-
-void SQL2003Scanner::ReadPrefixedString(int kind, TacTokenDraft& token) {
-    if (TakeIf(u'\'', token))
-        ReadQuoted(u'\'', kind, token);
-    else
-        ReadIdentifier(token);
 }
 
 // u& must open a string: u&x is the unknown token u& before the identifier x.
@@ -403,6 +398,15 @@ void SQL2003Scanner::ReadUnicodeString(TacTokenDraft& token) {
         token.Kind = sql2003Unknown;
 }
 
+bool SQL2003Scanner::AtMultiplier() {
+    if (Ch != u'k' && Ch != u'm' && Ch != u'g') return false;
+    const SavedState saved = Save();
+    NextChar();
+    const bool alone = !IsIdentifierChar(Ch);
+    Restore(saved);
+    return alone;
+}
+
 TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, std::u16string_view text) const {
     using Form = InPlaceStart::Form;
     switch (state) {
@@ -410,8 +414,9 @@ TacScannerKit::InPlaceStart SQL2003Scanner::StartInPlace(std::uint16_t state, st
     case stDot: return DotInPlace(text);
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
     // A prefix letter begins a name where the quote of its string does not follow it, nor the '&' of u&.
+    case stB:
     case stN:
-    case stX: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
+    case stX: return PrefixInPlace(text);
     case stU: return {SecondUnit(text) == u'&' ? Form::None : Form::Name};
     case stString: return {Form::Quoted, sql2003String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql2003QuotedIdent, u'"'};
@@ -423,14 +428,17 @@ void SQL2003Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stNumber:
-        // No hexadecimal numbers: 0x'1F' is the integer 0 before a hexadecimal string.
+        // No hexadecimal numbers: 0x1F is one token the dialect does not know.
         if (first == u'0' && Ch == u'x')
             token.Kind = sql2003Integer;
         else
             ReadNumber(first, token);
+        if (token.Kind != sql2003Integer || !AtMultiplier()) RefuseNameAfterNumber(token);
         break;
-    case stDot: ReadDot(token); break;
+    case stDot: ReadWholeDot(token); break;
     case stE: ReadEndExec(sql2003EndExec, token); break;
+    // SQL:2003 has no bit strings.
+    case stB: ReadPrefixedString(sql2003Unknown, token); break;
     case stN: ReadPrefixedString(sql2003NationalString, token); break;
     case stU: ReadUnicodeString(token); break;
     case stX: ReadPrefixedString(sql2003HexString, token); break;

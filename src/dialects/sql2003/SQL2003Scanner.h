@@ -56,9 +56,10 @@ protected:
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
 
 private:
-    // After the prefix letter: a string of the kind when a quote follows at once, else an identifier.
-    void ReadPrefixedString(int kind, TacTokenDraft& token);
     void ReadUnicodeString(TacTokenDraft& token);
+    // Whether the current character is a large object length's multiplier (the K of 10K), which no further name
+    // character follows.
+    bool AtMultiplier();
 };
 
 } // namespace velmar

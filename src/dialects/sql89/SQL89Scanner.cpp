@@ -19,6 +19,8 @@ enum State : std::uint16_t {
     stQuotedIdent,
     stString,
     stEscape,
+    stX,
+    stPrefix,
 };
 
 const TacKeyword kKeywords[] = {
@@ -202,6 +204,9 @@ void SQL89Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
+    states.StartTable.SetState(u'x', stX);
+    states.StartTable.SetState(u'b', stPrefix);
+    states.StartTable.SetState(u'n', stPrefix);
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
@@ -244,6 +249,9 @@ TacScannerKit::InPlaceStart SQL89Scanner::StartInPlace(std::uint16_t state, std:
     switch (state) {
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
+    // X, B and N begin a name where the quote of a string does not follow them.
+    case stX:
+    case stPrefix: return PrefixInPlace(text);
     case stString: return {Form::Quoted, sql89String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql89QuotedIdent, u'"'};
     default: return {};
@@ -254,8 +262,11 @@ void SQL89Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
     case stHyphenated: ReadHyphenatedWord(token); break;
-    case stNumber: ReadNumber(first, token); break;
-    case stDot: ReadDot(token); break;
+    case stNumber: ReadWholeNumber(first, token); break;
+    case stDot: ReadWholeDot(token); break;
+    case stX: ReadHexString(sql89Hex, token); break;
+    // The grammar has neither bit nor national strings.
+    case stPrefix: ReadPrefixedString(sql89Unknown, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql89QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql89String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;

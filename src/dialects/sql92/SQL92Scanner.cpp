@@ -15,6 +15,7 @@ enum State : std::uint16_t {
     stString,
     stEscape,
     stX,
+    stPrefix,
 };
 
 const TacKeyword kKeywords[] = {
@@ -307,6 +308,8 @@ void SQL92Scanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
     states.StartTable.SetState(u'x', stX);
+    states.StartTable.SetState(u'b', stPrefix);
+    states.StartTable.SetState(u'n', stPrefix);
     for (char16_t c : std::u16string_view(u"#&[\\]^}`@")) states.StartTable.SetState(c, 0);
 }
 
@@ -316,8 +319,9 @@ TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, std:
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
     case stE: return {StartsEndExec(text) ? Form::None : Form::Name};
-    // X begins a name where the quote of a hexadecimal string does not follow it.
-    case stX: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
+    // X, B and N begin a name where the quote of a string does not follow them.
+    case stX:
+    case stPrefix: return PrefixInPlace(text);
     case stString: return {Form::Quoted, sql92String, u'\''};
     case stQuotedIdent: return {Form::Quoted, sql92QuotedIdent, u'"'};
     default: return {};
@@ -327,15 +331,15 @@ TacScannerKit::InPlaceStart SQL92Scanner::StartInPlace(std::uint16_t state, std:
 void SQL92Scanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
-    case stNumber: ReadNumber(first, token); break;
-    case stDot: ReadDot(token); break;
+    case stNumber: ReadWholeNumber(first, token); break;
+    case stDot: ReadWholeDot(token); break;
     case stE: ReadEndExec(sql92EndExec, token); break;
+    // The grammar has neither bit nor national strings.
+    case stPrefix: ReadPrefixedString(sql92Unknown, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sql92QuotedIdent, token); break;
     case stString: ReadQuoted(u'\'', sql92String, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stX:
-        if (!ReadQuotedDigits(true, sql92Hex, token)) ReadIdentifier(token);
-        break;
+    case stX: ReadHexString(sql92Hex, token); break;
     default: ReadIdentifier(token); break;
     }
 }

@@ -126,7 +126,7 @@ TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std
     case stString: return {Form::Quoted, sqliteString, u'\''};
     case stQuotedIdent: return {Form::Quoted, sqliteQuotedIdent, u'"'};
     case stBracketIdent: return {Form::Quoted, sqliteBracketIdent, u']'};
-    case stHexBlob: return {SecondUnit(text) == u'\'' ? Form::None : Form::Name};
+    case stHexBlob: return PrefixInPlace(text);
     default: return {};
     }
 }
@@ -134,17 +134,13 @@ TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std
 void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
+    // SQLite ends a hexadecimal number at its last digit.
     case stNumber:
         ReadNumber(first, token);
-        RefuseNameAfterNumber(token);
+        if (token.Kind != sqliteHex) RefuseNameAfterNumber(token);
         break;
-    case stDot:
-        ReadDot(token);
-        if (token.Kind == sqliteReal) RefuseNameAfterNumber(token);
-        break;
-    case stHexBlob:
-        if (!ReadQuotedDigits(true, sqliteHex, token)) ReadIdentifier(token);
-        break;
+    case stDot: ReadWholeDot(token); break;
+    case stHexBlob: ReadHexString(sqliteHex, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sqliteQuotedIdent, token); break;
     case stBracketIdent: ReadQuoted(u']', sqliteBracketIdent, token); break;
     case stString: ReadQuoted(u'\'', sqliteString, token); break;
@@ -155,14 +151,6 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
         break;
     default: ReadIdentifier(token); break;
     }
-}
-
-// SQLite reads a number that a name character follows as one token it does not know (1a, 1.5e3x, 1$), where
-// taking the name for an alias would change what the text means; a hexadecimal number ends at its last digit.
-void SQLiteScanner::RefuseNameAfterNumber(TacTokenDraft& token) {
-    if (token.Kind == sqliteHex || !IsIdentifierChar(Ch)) return;
-    TakeIdentifierChars(token);
-    token.Kind = sqliteUnknown;
 }
 
 // ?928 is one parameter to SQLite, which reads the digits as its number only where they follow the '?' directly;

@@ -59,9 +59,6 @@ protected:
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
     void ReviewTokens(std::vector<TacToken>& tokens) override;
-
-private:
-    void RefuseNameAfterNumber(TacTokenDraft& token);
 };
 
 } // namespace velmar

@@ -88,7 +88,7 @@ TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordVi
     using R = G::Identifier;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed: return Identifier(form.Token(R::Name), true, u"[", u"]");
+    case R::Bracketed: return BracketedIdentifier(form.Token(R::Name));
     case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
     case R::NonReserved: return Identifier(MakeNonReservedWord(form.Sub(R::Name)), false, u"", u"");
     default: return Identifier(form.Token(R::Name), false, u"", u"");

@@ -17,6 +17,8 @@ enum State : std::uint16_t {
     stBackquoteIdent,
     stString,
     stEscape,
+    stX,
+    stPrefix,
 };
 
 // In ascending kind order; '~' is found by the lookup like a word.
@@ -185,6 +187,9 @@ void UNIVERSALScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'`', stBackquoteIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
+    states.StartTable.SetState(u'x', stX);
+    states.StartTable.SetState(u'b', stPrefix);
+    states.StartTable.SetState(u'n', stPrefix);
     for (char16_t c : std::u16string_view(u"$&\\]^}")) states.StartTable.SetState(c, 0);
 }
 
@@ -193,6 +198,9 @@ TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, 
     switch (state) {
     case stNumber: return {Form::Number};
     case stDot: return DotInPlace(text);
+    // X, B and N begin a name where the quote of a string does not follow them.
+    case stX:
+    case stPrefix: return PrefixInPlace(text);
     case stString: return {Form::Quoted, tokString, u'\''};
     // A name in quotes right away closed is left to ReadQuotedName.
     case stQuotedIdent:
@@ -211,8 +219,11 @@ TacScannerKit::InPlaceStart UNIVERSALScanner::StartInPlace(std::uint16_t state, 
 void UNIVERSALScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     char16_t first = token.Text[0];
     switch (state) {
-    case stNumber: ReadNumber(first, token); break;
-    case stDot: ReadDot(token); break;
+    case stNumber: ReadWholeNumber(first, token); break;
+    case stDot: ReadWholeDot(token); break;
+    case stX: ReadHexString(tokHex, token); break;
+    // The grammar has neither bit nor national strings.
+    case stPrefix: ReadPrefixedString(tokUnknown, token); break;
     case stQuotedIdent: ReadQuotedName(u'"', tokQuotedIdent, token); break;
     case stBracketIdent: ReadQuotedName(u']', tokBracketIdent, token); break;
     case stBackquoteIdent: ReadQuotedName(u'`', tokBackquoteIdent, token); break;

@@ -351,6 +351,23 @@ void TacScannerKit::ReadNumber(char16_t first, TacTokenDraft& token) {
     token.Kind = Kinds.Integer;
 }
 
+void TacScannerKit::RefuseNameAfterNumber(TacTokenDraft& token) {
+    if (token.Kind == Kinds.Dot || token.Kind == Kinds.DotStar || token.Kind == Kinds.Unknown || !IsIdentifierChar(Ch))
+        return;
+    TakeIdentifierChars(token);
+    token.Kind = Kinds.Unknown;
+}
+
+void TacScannerKit::ReadWholeNumber(char16_t first, TacTokenDraft& token) {
+    ReadNumber(first, token);
+    RefuseNameAfterNumber(token);
+}
+
+void TacScannerKit::ReadWholeDot(TacTokenDraft& token) {
+    ReadDot(token);
+    RefuseNameAfterNumber(token);
+}
+
 void TacScannerKit::ReadDot(TacTokenDraft& token) {
     if (TakeWhile(IsDigit, token)) {
         token.Kind = Kinds.Real;
@@ -410,6 +427,17 @@ bool TacScannerKit::ReadQuotedDigits(bool hex, int kind, TacTokenDraft& token) {
     const bool whole = !hex || (token.Text.size() - start) % 2 == 0;
     token.Kind = TakeIf(u'\'', token) && whole ? kind : Kinds.Unknown;
     return true;
+}
+
+void TacScannerKit::ReadHexString(int kind, TacTokenDraft& token) {
+    if (!ReadQuotedDigits(true, kind, token)) ReadIdentifier(token);
+}
+
+void TacScannerKit::ReadPrefixedString(int kind, TacTokenDraft& token) {
+    if (TakeIf(u'\'', token))
+        ReadQuoted(u'\'', kind, token);
+    else
+        ReadIdentifier(token);
 }
 
 void TacScannerKit::ReadEndExec(int endExecKind, TacTokenDraft& token) {

@@ -129,6 +129,13 @@ protected:
 
     void ReadIdentifier(TacTokenDraft& token);
     void ReadNumber(char16_t first, TacTokenDraft& token);
+    // After a number that ReadNumber or ReadDot read: name characters joined to it make one token with it that
+    // the dialect does not know (1a, 1.5e3x, 3_000_000), as the databases read it; a number and an alias would
+    // change what the text means. A '.', '.*' or a token already unknown (0xg) is left as it is.
+    void RefuseNameAfterNumber(TacTokenDraft& token);
+    // ReadNumber and ReadDot, each followed by RefuseNameAfterNumber.
+    void ReadWholeNumber(char16_t first, TacTokenDraft& token);
+    void ReadWholeDot(TacTokenDraft& token);
     // After a '.': a real such as ".5", '.*' or '.'.
     void ReadDot(TacTokenDraft& token);
     // What ReadDot makes of the text from a '.' on, read in place: the '.' alone where no digit or '*' follows it.
@@ -144,6 +151,16 @@ protected:
     // digits as one token of the kind; an unknown token where the quotes hold anything else or are never
     // closed. False, with nothing more read, where no quote follows the letter.
     bool ReadQuotedDigits(bool hex, int kind, TacTokenDraft& token);
+    // After an X: a hexadecimal string of the kind where a quote follows it (ReadQuotedDigits), else a name.
+    void ReadHexString(int kind, TacTokenDraft& token);
+    // After the letter that prefixes a string (N'abc', B'101'): the string, with the letter, as one token of the
+    // kind, which is the unknown kind where the dialect has no such literal; a letter and a string after it would
+    // read as a name and its alias. A name where no quote follows the letter.
+    void ReadPrefixedString(int kind, TacTokenDraft& token);
+    // For StartInPlace: what a letter that prefixes a string starts, left to ReadToken where the quote follows it.
+    static InPlaceStart PrefixInPlace(std::u16string_view text) {
+        return {SecondUnit(text) == u'\'' ? InPlaceStart::Form::None : InPlaceStart::Form::Name};
+    }
     // After '{': {d '...'}, {t '...'}, {ts '...'}, each with an optional n before the string.
     void ReadEscapeLiteral(TacTokenDraft& token);
     // After the opening quote: up to the closing one; a backslash takes the character after it as it

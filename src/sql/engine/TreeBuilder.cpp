@@ -248,6 +248,12 @@ TastPtr<TastTokenIdentifier> TacTreeBuilder::DoubleQuotedIdentifier(const TacTok
     return identifier;
 }
 
+TastPtr<TastTokenIdentifier> TacTreeBuilder::BracketedIdentifier(const TacToken& token) const {
+    TastPtr<TastTokenIdentifier> identifier = Identifier(token, true, u"[", u"]");
+    identifier->Bracketed = true;
+    return identifier;
+}
+
 TacSharedText TacTreeBuilder::SharedLongText(const TacRecordView& view, std::u16string_view text) {
     // Shorter texts are copied: sharing costs an allocation and a count of its own.
     constexpr std::size_t kSharedLength = 1024;

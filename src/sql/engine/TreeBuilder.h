@@ -189,6 +189,9 @@ public:
     // A name in double quotes on a server that reads them as a string's unless told otherwise: the same, and
     // written back in its double quotes by every printer.
     TastPtr<TastTokenIdentifier> DoubleQuotedIdentifier(const TacToken& token) const;
+    // A name in brackets on a server that reads a name in its double quotes as a string where no column has it:
+    // the same, and written back in its brackets by every printer.
+    TastPtr<TastTokenIdentifier> BracketedIdentifier(const TacToken& token) const;
 
     // A token of class T holding the text of the token at the position of the record. A long text (a string
     // literal of a page or more) stays in the scanner's copy of the statement, shared, until the token's text is

@@ -99,6 +99,7 @@ void TastTokenIdentifier::ParseText(const std::u16string& text) {
     SetText(text);
     CaseSensitive = false;
     DoubleQuoted = false;
+    Bracketed = false;
 }
 
 // The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
@@ -114,12 +115,14 @@ void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provi
         SetText(text);
     CaseSensitive = quoted;
     DoubleQuoted = false;
+    Bracketed = false;
 }
 
 void TastTokenIdentifier::Clear() {
     SetText({});
     CaseSensitive = false;
     DoubleQuoted = false;
+    Bracketed = false;
 }
 
 void TastTokenIdentifier::SetText(const std::u16string& text) {
@@ -145,6 +148,7 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
     if (identifier == nullptr) return;
     CaseSensitive = identifier->CaseSensitive;
     DoubleQuoted = identifier->DoubleQuoted;
+    Bracketed = identifier->Bracketed;
     if (&identifier->Context() == &Context())
         regular_ = identifier->regular_;
     else
@@ -158,6 +162,10 @@ void TastTokenIdentifier::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSele
 void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const {
     if (DoubleQuoted) {
         builder.AppendIdentifier(u"\"" + ReplaceAll(Text(), u"\"", u"\"\"") + u"\"");
+        return;
+    }
+    if (Bracketed) {
+        builder.AppendIdentifier(u"[" + ReplaceAll(Text(), u"]", u"]]") + u"]");
         return;
     }
     // A name quoted with nothing inside is still a name where the server takes one; written as nothing, the

@@ -46,6 +46,12 @@ inline const GrammarCase kSQL2003Statements[] = {
      "FromObjectAlt1=1 DatabaseObjectOpt1=0 IdentifierAlt1=0 ArgumentListOpt1=1"},
     {u"SELECT a FROM (t1 JOIN t2 ON p)", true, "FromObjectAlt2=0"},
     {u"SELECT N'abc', U&'\\00e4', X'1F', n 'x' FROM t", true, "TokenStringAlt1=1"},
+    // A letter joined to a quote, and a number joined to name characters, are one token as the servers read them:
+    // a literal where the dialect has one, else refused, never a value and its alias.
+    {u"SELECT b'101' FROM t", false, "b'101'"},
+    {u"SELECT 3_000_000 FROM t", false, "3_000_000"},
+    {u"SELECT 0x1F FROM t", false, "0x1F"},
+    {u"SELECT 12abc FROM t", false, "12abc"},
     {u"SELECT t.*, s.t.* FROM t", true, "SelectItemAlt1=2"},
     {u"SELECT CASE WHEN a THEN b END-1 FROM t", false, "END-"},
     {u"SELECT CASE WHEN a THEN b END -1 FROM t", true, "ExpressionCaseFunctionAlt1=1"},

@@ -56,6 +56,14 @@ inline const GrammarCase kSQL89Statements[] = {
     {u"SELECT CASE WHEN a = 1 THEN 'x' END, CASE a WHEN 1 THEN 'x' ELSE 'y' END FROM t", true,
      "ExpressionCaseFunctionAlt1=1"},
     {u"SELECT {d '2001-01-01'}, 0x1F, 1.5e3, CURRENT_USER FROM t", true, "ExpressionConstantAlt1=5"},
+    // A letter joined to a quote, and a number joined to name characters, are one token as the servers read them:
+    // a literal where the dialect has one, else refused, never a value and its alias.
+    {u"SELECT X'53514C', x'' FROM t", true, "ExpressionConstantAlt1=4"},
+    {u"SELECT B'101' FROM t", false, "B'101'"},
+    {u"SELECT N'abc' FROM t", false, "N'abc'"},
+    {u"SELECT 3_000_000 FROM t", false, "3_000_000"},
+    {u"SELECT 1e5x FROM t", false, "1e5x"},
+    {u"SELECT .5a FROM t", false, ".5a"},
     {u"", false, "EOF"},
     {u"SELECT a FROM t WHERE s = 'open", false, "'open"},
     {u"SELECT a FROM t /* never closed", false, "/* never closed"},

@@ -1,6 +1,7 @@
 #include "SQL89Cases.h"
 #include "SQL89Trees.h"
 
+#include "dialects/PrintedTexts.h"
 #include "dialects/RoundTrip.h"
 #include "sql/SQLiteMemory.h"
 
@@ -69,6 +70,7 @@ const char16_t* const kRunnable[] = {
     u"SELECT x.a, x.n FROM (SELECT a, b n FROM t) x, (u) ORDER BY 1, 2",
     u"SELECT \"a\", t.\"b\" FROM \"t\" WHERE a != 2 AND a <= 3 ORDER BY 1",
     u"SELECT a FROM t WHERE b IS NULL OR (a >= 2 AND a < 3);",
+    u"SELECT X'53514C', x'0a' || b, a FROM t WHERE a = 1",
 };
 
 class SQL89RoundTripTest : public ::testing::TestWithParam<Layout> {
@@ -100,6 +102,17 @@ TEST_P(SQL89RoundTripTest, SQLiteGivesTheSameRowsBeforeAndAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQL89RoundTripTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
+
+// A hexadecimal string is one token: apart from its X, the string would read as the alias of a name X.
+const PrintedCase kLiterals[] = {
+    {u"SELECT X'53514C', x'0a', 0x1F, 1e5 FROM t", u"Select X'53514C', x'0a', 0x1F, 1e5 From t",
+     u"Select X'53514C', x'0a', 0x1F, 1e5 From \"T\"", u"Select X'53514C', x'0a', 0x1F, 1e5 From t"},
+};
+
+TEST(SQL89WrittenTextTest, LiteralsAreWrittenWhole) {
+    SQL89Trees trees;
+    ExpectPrintedTexts(trees, std::span<const PrintedCase>(kLiterals));
+}
 
 } // namespace
 } // namespace velmar::test

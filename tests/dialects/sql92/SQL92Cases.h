@@ -17,6 +17,13 @@ inline const GrammarCase kSQL92Statements[] = {
     {u"SELECT X'53514C', x'', 0x1F FROM t", true, "ExpressionConstantAlt1=4"},
     {u"SELECT X 'ab' FROM t", true, "AliasAlt1=1"},
     {u"SELECT X'5' FROM t", false, "X'5'"},
+    // A letter joined to a quote, and a number joined to name characters, are one token as the servers read them:
+    // a literal where the dialect has one, else refused, never a value and its alias.
+    {u"SELECT B'101' FROM t", false, "B'101'"},
+    {u"SELECT n'abc' FROM t", false, "n'abc'"},
+    {u"SELECT 3_000_000 FROM t", false, "3_000_000"},
+    {u"SELECT 12abc FROM t", false, "12abc"},
+    {u"SELECT .5a FROM t", false, ".5a"},
     {u"SELECT 1 \uff1b FROM t", false, "\uff1b"},
     {u"SELECT \u00c4rger \u5b57 FROM t", true, "SelectItemOpt2=1"},
     {u"SELECT b = a FROM t", true, "SelectItemAlt1=1"},

@@ -197,5 +197,34 @@ TEST_P(SQLiteVerdictTest, DialectReadsWhatSQLitePreparesAndTheWrittenTextGivesIt
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteVerdictTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
+// SQLite reads a bracketed name as a name wherever it stands, and answers "no such column" where none has it; in
+// double quotes such a name would be the string, and bare a number or another word.
+const char* const kBracketedNames[] = {
+    "SELECT -[85] + 79",
+    "SELECT [85], [1e5]",
+    "SELECT name FROM customer WHERE city = [Oslo]",
+    "SELECT name FROM customer WHERE id IN ([85], 1)",
+    "SELECT [select] FROM customer",
+    "SELECT [name] AS [the name] FROM [customer] ORDER BY [id]",
+    "SELECT c.[name] FROM customer AS [c] WHERE [c].[id] = 1",
+};
+
+// Every printer of the context, the one that quotes every name and the one that quotes none among them, writes a
+// text that SQLite answers as it answers the original, rows or error.
+TEST(SQLitePrintersTest, BracketedNamesStayNamesInEveryPrinter) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : kBracketedNames) {
+        SCOPED_TRACE(query);
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
+        ASSERT_TRUE(tree);
+        for (TSQLBuilderFast* printer :
+             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
+            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
+            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
+        }
+    }
+}
+
 } // namespace
 } // namespace velmar::test

@@ -63,19 +63,19 @@ const std::vector<const char*> kNamesSetup = {
     "insert into \"table\" values (10)",
 };
 
-// SQLite reads a double-quoted name that names no column as a string, so every quoted name keeps its quotes;
-// brackets become the dialect's double quotes.
+// SQLite reads a double-quoted name that names no column as a string, so every quoted name keeps its quotes, and
+// a bracketed name its brackets.
 const QuotedNameCase kQuotedNames[] = {
     {"SELECT name FROM customer WHERE country = \"USA\"", "Select name From customer Where country = \"USA\""},
     {"SELECT id AS \"add\" FROM customer", "Select id As \"add\" From customer"},
     {"SELECT x FROM \"table\"", "Select x From \"table\""},
     {"SELECT \"current_date\" FROM customer", "Select \"current_date\" From customer"},
     {"SELECT \"~i\", \"[1,3,5,7]\" FROM customer", "Select \"~i\", \"[1,3,5,7]\" From customer"},
-    {"SELECT [~i], [a\"b] FROM customer", "Select \"~i\", \"a\"\"b\" From customer"},
+    {"SELECT [~i], [a\"b] FROM customer", "Select [~i], [a\"b] From customer"},
     {"SELECT \"a\"\"b\" FROM customer", "Select \"a\"\"b\" From customer"},
     {"SELECT \"Mixed\", \"upper\"(\"name\") FROM customer", "Select \"Mixed\", \"upper\"(\"name\") From customer"},
     {"SELECT id AS \"\" FROM customer", "Select id As \"\" From customer"},
-    {"SELECT id AS [] FROM customer", "Select id As \"\" From customer"},
+    {"SELECT id AS [] FROM customer", "Select id As [] From customer"},
     {"SELECT name, Mixed FROM customer", "Select name, Mixed From customer"},
 };
 

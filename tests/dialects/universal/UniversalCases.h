@@ -85,6 +85,17 @@ inline const GrammarCase kUniversalStatements[] = {
     {u"SELECT CURRENT_USER() FROM t", false, "("},
     {u"SELECT 1, 1.5, .5e3, 0x1F, 'it''s', {d '2001-01-01'}, {ts'2001-01-01 10:00:00'} FROM t", true,
      "ExpressionConstantAlt1=5"},
+    // A letter joined to a quote, and a number joined to name characters, are one token as the servers read them:
+    // a literal where the dialect has one, else refused, never a value and its alias.
+    {u"SELECT X'53514C', x'' FROM t", true, "ExpressionConstantAlt1=4"},
+    {u"SELECT X'5' FROM t", false, "X'5'"},
+    {u"SELECT B'101' FROM t", false, "B'101'"},
+    {u"SELECT n'abc' FROM t", false, "n'abc'"},
+    {u"SELECT 3_000_000 FROM t", false, "3_000_000"},
+    {u"SELECT 12abc FROM t", false, "12abc"},
+    {u"SELECT 1.5e3x FROM t", false, "1.5e3x"},
+    {u"SELECT .5a FROM t", false, ".5a"},
+    {u"SELECT 0x1Fg FROM t", false, "0x1Fg"},
     {u"SELECT ?, ?1, :name, :3, @name, @3 FROM t", true, "PrimaryAlt1=8 PrimaryOpt2=1 MultiplicativeExpressionRep1=0"},
     {u"SELECT a FROM t WHERE a = : AND b = 1", false, "AND"},
     {u"SELECT @ FROM t", false, "FROM"},

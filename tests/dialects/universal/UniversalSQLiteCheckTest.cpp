@@ -38,6 +38,7 @@ const char16_t* const kRunnable[] = {
     u"SELECT x.a, 'n' = x.a + 1 FROM (SELECT a FROM t) x, (SELECT 1) AS y ORDER BY 1 DESC",
     u"SELECT a FROM t WHERE a = (SELECT max(a) FROM u WHERE u.a < 4) OR b LIKE 'x' ESCAPE '!';",
     u"SELECT 0x1F, 1.5e1, .5, 'it''s', NULL, 7 % 3",
+    u"SELECT X'53514C', x'0a' || 'b', a FROM t WHERE a = 1",
 };
 
 using Rows = std::vector<std::string>;
