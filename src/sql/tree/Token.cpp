@@ -145,6 +145,7 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
     if (identifier == nullptr) return;
     CaseSensitive = identifier->CaseSensitive;
     DoubleQuoted = identifier->DoubleQuoted;
+    QuotesKept = identifier->QuotesKept;
     if (&identifier->Context() == &Context())
         regular_ = identifier->regular_;
     else
@@ -184,6 +185,7 @@ bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
     // A name written bare reads back as the user wrote it; a name the user quoted is written bare only where
     // the server reads the bare text as the same name.
     if (!CaseSensitive) return false;
+    if (QuotesKept) return true;
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     if (provider == nullptr) return false;
     return !IsSpelledAsName(Text()) || provider->KeepsQuotes(Text()) ||

@@ -113,13 +113,16 @@ VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
 // A name. CaseSensitive: it was written in quotes and is compared and written exactly. DoubleQuoted: it was
 // written in double quotes on a server that reads them as a string's unless told otherwise, so it is written
 // back in them whatever the quoting asks: bare it would name another column, in the dialect's own quotes it
-// would never be the string. Regular: it could be written without quotes in the context's current dialect; it
+// would never be the string. QuotesKept: its quotes tell what it names beyond its spelling (a function's name the
+// user quoted names the user's function, bare it may name the built-in one), so it is written in quotes unless the
+// printer quotes no name. Regular: it could be written without quotes in the context's current dialect; it
 // follows every syntax change.
 class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
 
     bool CaseSensitive = false;
     bool DoubleQuoted = false;
+    bool QuotesKept = false;
     bool Regular() const {
         if (regular_ == Plainness::Unknown) regular_ = IsPlainInContext() ? Plainness::Plain : Plainness::NotPlain;
         return regular_ == Plainness::Plain;
