@@ -105,7 +105,8 @@ inline bool SameToTheServer(const TacBaseSyntaxProvider& provider, const TastNod
     AddQuotedFunctionNames(a, namesA);
     AddQuotedFunctionNames(b, namesB);
     const IdentifierSpelling spelling = ServerSpelling(provider);
-    return namesA == namesB && NodeShape(a, spelling) == NodeShape(b, spelling);
+    return namesA == namesB &&
+           ShapeAsWritten(provider, NodeShape(a, spelling)) == ShapeAsWritten(provider, NodeShape(b, spelling));
 }
 
 // Whether a name of the tree reads as itself only in quotes. The printer that quotes no name writes it bare all the
@@ -150,7 +151,8 @@ std::vector<ProbeFailure> ProbeReadBack(Trees& trees, std::span<const RoundTripT
                 const bool same =
                     second && (printer == ProbePrinter::Plain
                                    ? SameToTheServer(trees.Provider, *first, *second)
-                                   : WithoutLetterCase(NodeShape(*second)) == WithoutLetterCase(NodeShape(*first)));
+                                   : WithoutLetterCase(ShapeAsWritten(trees.Provider, NodeShape(*second))) ==
+                                         WithoutLetterCase(ShapeAsWritten(trees.Provider, NodeShape(*first))));
                 if (!same) failures.push_back({printer, Utf16ToUtf8(mutant), Utf16ToUtf8(written)});
             }
         }
