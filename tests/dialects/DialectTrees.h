@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -27,9 +28,10 @@ namespace velmar::test {
 
 // A node and its subtree in one line: each node by its class name without the "TSQLite", "TSQL" or "Tast" prefix,
 // with the plain fields that the builders set in brackets and its children in braces; tokens and operators
-// by their text, a case-sensitive identifier in double quotes. Two trees are equal node by node when their
-// shapes are.
-inline std::string NodeShape(const TastNodeBase& node) {
+// by their text, a case-sensitive identifier in double quotes unless a spelling is given for identifiers. Two
+// trees are equal node by node when their shapes are.
+using IdentifierSpelling = std::function<std::string(const TastTokenIdentifier&)>;
+inline std::string NodeShape(const TastNodeBase& node, const IdentifierSpelling& spelling = {}) {
     std::string name = node.ClassType().Name;
     for (std::string_view prefix : {"TSQLite", "TSQL", "Tast"})
         if (name.starts_with(prefix)) name.erase(0, prefix.size());
@@ -37,9 +39,11 @@ inline std::string NodeShape(const TastNodeBase& node) {
     auto flag = [&](bool set, const char* text) {
         if (set) fields += std::string(fields.empty() ? "" : " ") + text;
     };
-    if (const auto* identifier = NodeAs<TastTokenIdentifier>(node))
+    if (const auto* identifier = NodeAs<TastTokenIdentifier>(node)) {
+        if (spelling) return spelling(*identifier);
         return identifier->CaseSensitive ? "\"" + Utf16ToUtf8(identifier->Text()) + "\""
                                          : Utf16ToUtf8(identifier->Text());
+    }
     if (const auto* token = NodeAs<TastToken>(node)) return name + " " + Utf16ToUtf8(token->Text());
     if (const auto* op = NodeAs<TSQLOperator>(node)) return Utf16ToUtf8(op->Text);
     if (const auto* space = NodeAs<TastNodeSpace>(node)) return "Space" + std::to_string(space->Kind);
@@ -70,7 +74,7 @@ inline std::string NodeShape(const TastNodeBase& node) {
     node.GetChildren(children);
     if (children.empty()) return shape;
     shape += "{";
-    for (std::size_t i = 0; i < children.size(); ++i) shape += (i ? ", " : "") + NodeShape(*children[i]);
+    for (std::size_t i = 0; i < children.size(); ++i) shape += (i ? ", " : "") + NodeShape(*children[i], spelling);
     return shape + "}";
 }
 

@@ -23,11 +23,14 @@ void BuildSearchedColumn(TSQLObjectColumn* column, TSQLBuilder& builder, const T
 
 } // namespace
 
-// A collation's name is a server word, not an object's name: it is written as it stands, never in quotes.
+// A collation's name is a server word, not an object's name: it is written as it stands, in quotes only where no
+// bare text spells it (bare, "en-x-icu" reads as a subtraction), whatever the printer asks of names.
 void TMSSQLCollate::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& /*format*/) {
     builder.AppendKeyword(u"Collate");
     builder.RequestSpace(3);
-    if (CollationName) CollationName->BuildIdentifier(builder, TacIdentQuotation::icNone);
+    if (CollationName)
+        CollationName->BuildIdentifier(builder, CollationName->Regular() ? TacIdentQuotation::icNone
+                                                                         : TacIdentQuotation::icIfNeed);
 }
 
 void TSQLComputeItem::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {

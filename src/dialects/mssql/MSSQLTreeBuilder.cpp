@@ -251,7 +251,9 @@ TastPtr<TSQLFromSource> MSSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
             break;
         }
         default: {
+            // After '@@' the function is the server's own; the name alone would call a function of the user's.
             TastPtr<TSQLFromBuiltInFunction> function = New<TSQLFromBuiltInFunction>();
+            function->AtAtWritten = true;
             function->FunctionName.Reset(MakeDatabaseObject(branch.Sub(R::BuiltInName)));
             function->Arguments.Reset(MakeArgumentList(branch.Sub(R::BuiltInArguments)));
             source = std::move(function);

@@ -284,7 +284,20 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::NodesExpression(TastPtr<TastNodeWith
     return list;
 }
 
+namespace {
+
+// A called name of one part that the user quoted names the user's function: bare, the server may read it as its
+// built-in function of that name.
+void KeepQuotedCallName(TSQLQualifiedName& name) {
+    if (name.GetCount() != 1) return;
+    if (auto* identifier = NodeAs<TastTokenIdentifier>(name.GetToken(0)); identifier && identifier->CaseSensitive)
+        identifier->QuotesKept = true;
+}
+
+} // namespace
+
 TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedName> name) const {
+    KeepQuotedCallName(*name);
     TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
     aggregate->Name.Reset(std::move(name));
     return aggregate;
@@ -292,6 +305,7 @@ TastPtr<TSQLExpressionItem> TacTreeBuilder::StarAggregate(TastPtr<TSQLQualifiedN
 
 TastPtr<TSQLExpressionItem> TacTreeBuilder::FunctionCall(TastPtr<TSQLQualifiedName> name, bool distinct,
                                                          TastPtr<TSQLExpressionsList> arguments) const {
+    KeepQuotedCallName(*name);
     const TacQualifiedNameParts parts = NameParts(*name);
     const bool listed = context_.IsDistinctAggregate(parts) || context_.IsNonDistinctAggregate(parts);
     if (!listed && !distinct && !context_.IsUserAggregate(*name)) {

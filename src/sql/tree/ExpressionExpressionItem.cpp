@@ -2,9 +2,21 @@
 
 #include "rtl/StackRoom.h"
 #include "sql/SQLBuilder.h"
+#include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/Token.h"
 
 namespace velmar {
+
+namespace {
+
+bool EndsInNumber(const TSQLExpressionItem* operand) {
+    if (operand == nullptr) return false;
+    const auto* constant = NodeAs<TSQLExpressionConstant>(*operand);
+    return constant != nullptr && constant->GetCount() > 0 &&
+           NodeAs<TastTokenNumber>(*constant->GetItem(constant->GetCount() - 1)) != nullptr;
+}
+
+} // namespace
 
 void TSQLExpressionExpressionItem::BuildOperand(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildChildSQL(Operand.Get(), builder, format, false);
@@ -59,6 +71,9 @@ void TSQLExpressionFieldSelection::Assign(const TastNodeBase& source) {
 
 void TSQLExpressionFieldSelection::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     BuildOperand(builder, format);
+    // Right after a number the dot would be read as its decimal point: "68 .col1" is a field of 68, "68.col1" the
+    // number 68. with an alias.
+    if (EndsInNumber(Operand.Get())) builder.RequestSpace(-1);
     if (FieldName) {
         builder.AppendSymbol(u".");
         FieldName->BuildSQL(builder, format);

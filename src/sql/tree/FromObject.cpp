@@ -220,7 +220,11 @@ void TSQLFromBuiltInFunction::Assign(const TastNodeBase& source) {
 }
 
 void TSQLFromBuiltInFunction::BuildSourceSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    if (AtAtWritten) builder.AppendSymbol(u"@@");
+    // Apart from the name: "@@fn" would read as one of the server's variables.
+    if (AtAtWritten) {
+        builder.AppendSymbol(u"@@");
+        builder.RequestSpace(-1);
+    }
     TSQLFromFunction::BuildSourceSQL(builder, format);
 }
 

@@ -149,6 +149,7 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
     CaseSensitive = identifier->CaseSensitive;
     DoubleQuoted = identifier->DoubleQuoted;
     Bracketed = identifier->Bracketed;
+    QuotesKept = identifier->QuotesKept;
     if (&identifier->Context() == &Context())
         regular_ = identifier->regular_;
     else
@@ -192,6 +193,7 @@ bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
     // A name written bare reads back as the user wrote it; a name the user quoted is written bare only where
     // the server reads the bare text as the same name.
     if (!CaseSensitive) return false;
+    if (QuotesKept) return true;
     const TacBaseSyntaxProvider* provider = Context().SyntaxProvider();
     if (provider == nullptr) return false;
     return !IsSpelledAsName(Text()) || provider->KeepsQuotes(Text()) ||

@@ -115,7 +115,10 @@ VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
 // back in them whatever the quoting asks: bare it would name another column, in the dialect's own quotes it
 // would never be the string. Bracketed: it was written in brackets on a server that reads its own double quotes
 // as a string where they name no column (SQLite), so it is written back in brackets whatever the quoting asks:
-// there it is a name wherever it stands, and [85] never becomes the number or the string 85. Regular: it could be written without quotes in the context's current dialect; it
+// there it is a name wherever it stands, and [85] never becomes the number or the string 85. QuotesKept: its
+// quotes tell what it names beyond its spelling (a function's name the user quoted names the user's function,
+// bare it may name the built-in one), so it is written in quotes unless the printer quotes no name. Regular: it
+// could be written without quotes in the context's current dialect; it
 // follows every syntax change.
 class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
@@ -123,6 +126,7 @@ class TastTokenIdentifier : public TastToken {
     bool CaseSensitive = false;
     bool DoubleQuoted = false;
     bool Bracketed = false;
+    bool QuotesKept = false;
     bool Regular() const {
         if (regular_ == Plainness::Unknown) regular_ = IsPlainInContext() ? Plainness::Plain : Plainness::NotPlain;
         return regular_ == Plainness::Plain;

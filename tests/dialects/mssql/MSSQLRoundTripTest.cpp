@@ -42,12 +42,11 @@ std::vector<RoundTripText> AllTexts() {
     return texts;
 }
 
-// FROM @@ fn(1) is written without its @@ and reads back as the table function fn; a built-in function name is
-// written in the provider's spelling (ROW_NUMBER as Row_Number, CAST called without AS as Cast).
+// A built-in function name is written in the provider's spelling (ROW_NUMBER as Row_Number, CAST called without AS
+// as Cast).
 bool ChangesTree(const char16_t* text) {
     const std::u16string_view view(text);
-    return view.find(u"@@ fn") != std::u16string_view::npos ||
-           view.find(u"ROW_NUMBER()") != std::u16string_view::npos ||
+    return view.find(u"ROW_NUMBER()") != std::u16string_view::npos ||
            view.find(u"CAST(x)") != std::u16string_view::npos;
 }
 
