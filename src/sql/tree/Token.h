@@ -118,8 +118,7 @@ VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
 // there it is a name wherever it stands, and [85] never becomes the number or the string 85. QuotesKept: its
 // quotes tell what it names beyond its spelling (a function's name the user quoted names the user's function,
 // bare it may name the built-in one), so it is written in quotes unless the printer quotes no name. Regular: it
-// could be written without quotes in the context's current dialect; it
-// follows every syntax change.
+// could be written without quotes in the context's current dialect; it follows every syntax change.
 class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
 
