@@ -43,7 +43,7 @@ public:
     bool TryToSelectLinksViaDriver = false;
 
     const TacDialect* GetDialect() const override;
-    bool KeepsQuotes(const std::u16string& name) const override;
+    bool IsOwnWord(const std::u16string& word) const override;
     // The ANSI scanner while AnsiQuotes is set.
     std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;

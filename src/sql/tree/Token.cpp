@@ -99,6 +99,7 @@ void TastTokenIdentifier::ParseText(const std::u16string& text) {
     SetText(text);
     CaseSensitive = false;
     DoubleQuoted = false;
+    Builtin = false;
 }
 
 // The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
@@ -114,12 +115,14 @@ void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provi
         SetText(text);
     CaseSensitive = quoted;
     DoubleQuoted = false;
+    Builtin = false;
 }
 
 void TastTokenIdentifier::Clear() {
     SetText({});
     CaseSensitive = false;
     DoubleQuoted = false;
+    Builtin = false;
 }
 
 void TastTokenIdentifier::SetText(const std::u16string& text) {
@@ -145,6 +148,7 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
     if (identifier == nullptr) return;
     CaseSensitive = identifier->CaseSensitive;
     DoubleQuoted = identifier->DoubleQuoted;
+    Builtin = identifier->Builtin;
     if (&identifier->Context() == &Context())
         regular_ = identifier->regular_;
     else
@@ -156,6 +160,10 @@ void TastTokenIdentifier::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSele
 }
 
 void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const {
+    if (Builtin) {
+        builder.AppendIdentifier(Text());
+        return;
+    }
     if (DoubleQuoted) {
         builder.AppendIdentifier(u"\"" + ReplaceAll(Text(), u"\"", u"\"\"") + u"\"");
         return;
@@ -175,6 +183,7 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
 }
 
 bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
+    if (Builtin) return false;
     switch (quoteMode) {
     case TacIdentQuotation::icNone: return false;
     case TacIdentQuotation::icAll: return true;

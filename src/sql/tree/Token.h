@@ -114,12 +114,15 @@ VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
 // written in double quotes on a server that reads them as a string's unless told otherwise, so it is written
 // back in them whatever the quoting asks: bare it would name another column, in the dialect's own quotes it
 // would never be the string. Regular: it could be written without quotes in the context's current dialect; it
-// follows every syntax change.
+// follows every syntax change. Builtin: it was written bare where the dialect read it as one of its own words (a
+// value word, a built-in function, a type, a keyword form such as ROLLUP or DEFAULT): it is no name, and no
+// quoting mode writes it in quotes, which would make it one.
 class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
 
     bool CaseSensitive = false;
     bool DoubleQuoted = false;
+    bool Builtin = false;
     bool Regular() const {
         if (regular_ == Plainness::Unknown) regular_ = IsPlainInContext() ? Plainness::Plain : Plainness::NotPlain;
         return regular_ == Plainness::Plain;

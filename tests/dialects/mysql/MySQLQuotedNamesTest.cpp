@@ -2,6 +2,7 @@
 // same rows, or both fail with the same error. Without the server only the dialect's side is checked.
 #include "MySQLTrees.h"
 
+#include "dialects/BuiltinProbe.h"
 #include "dialects/KeywordProbe.h"
 #include "dialects/ServerMeaningTest.h"
 #include "dialects/mysql/MySQLDialect.h"
@@ -101,6 +102,19 @@ TEST_F(MySQLQuotedNamesTest, KeywordProbe) {
             return Verdict(original) == Verdict(written);
         });
     ExpectNoChangedText(result, "MariaDB");
+}
+
+// The server's keywords and the dialect's built-in functions, bare where the server reads a built-in: the server
+// accepts the quoting printer's text wherever it accepts the original.
+TEST_F(MySQLQuotedNamesTest, BuiltinProbe) {
+    if (!connected_) GTEST_SKIP() << whyNot_;
+    BuiltinProbeResult result =
+        ProbeBuiltins(trees_, BuiltinProbeWords(trees_, Rows(u"select lower(word) from information_schema.keywords")));
+    JudgeEach(result, [&](const std::string& original, const std::string& written) {
+        const std::string verdict = Verdict(original);
+        return verdict != "accepted" || Verdict(written) == verdict;
+    });
+    ExpectNoChangedBuiltin(result, "MariaDB", "the MariaDB server");
 }
 
 } // namespace
