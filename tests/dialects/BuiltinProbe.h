@@ -25,8 +25,8 @@ inline std::string Lower(std::string text) {
 // The words of the probe texts' own frame: a probe text with one of them in the word's place reads as
 // another statement.
 inline bool IsProbeFrameWord(const std::string& word) {
-    static const std::vector<std::string> frame = {"select", "from", "as", "cast", "group", "by", "where", "coalesce",
-                                                   "t", "a"};
+    static const std::vector<std::string> frame = {"select", "from",  "as",       "cast", "group",
+                                                   "by",     "where", "coalesce", "t",    "a"};
     return std::ranges::find(frame, word) != frame.end();
 }
 
@@ -50,21 +50,22 @@ std::vector<std::string> BuiltinProbeWords(const Trees& trees, const std::vector
 }
 
 struct BuiltinProbeText {
+    enum Position { Value, Call, Type };
     std::string Text;
-    // Whether the text calls the word.
-    bool Calls = false;
+    Position Where = Value;
 };
 
 // The bare word where a dialect reads a built-in: a value, a call without and with arguments, a cast's type, a
 // keyword form over a list (ROLLUP) and over a subquery (ANY), a value among a call's arguments (DEFAULT).
 inline std::vector<BuiltinProbeText> BuiltinProbeTexts(const std::string& word) {
-    return {{"SELECT " + word + " FROM t"},
-            {"SELECT " + word + "() FROM t", true},
-            {"SELECT " + word + "(a) FROM t", true},
-            {"SELECT CAST(a AS " + word + ") FROM t"},
-            {"SELECT a FROM t GROUP BY " + word + "(a)", true},
-            {"SELECT a FROM t WHERE a = " + word + "(SELECT a FROM t)", true},
-            {"SELECT coalesce(a, " + word + ") FROM t"}};
+    using P = BuiltinProbeText::Position;
+    return {{"SELECT " + word + " FROM t", P::Value},
+            {"SELECT " + word + "() FROM t", P::Call},
+            {"SELECT " + word + "(a) FROM t", P::Call},
+            {"SELECT CAST(a AS " + word + ") FROM t", P::Type},
+            {"SELECT a FROM t GROUP BY " + word + "(a)", P::Call},
+            {"SELECT a FROM t WHERE a = " + word + "(SELECT a FROM t)", P::Call},
+            {"SELECT coalesce(a, " + word + ") FROM t", P::Value}};
 }
 
 // The probe texts the dialect reads and what the context's quoting printer writes of them. A written text that
@@ -112,26 +113,30 @@ inline void JudgeEach(BuiltinProbeResult& result, const MeaningJudge& sameMeanin
         if (!sameMeaning(t.Original.Text, t.Written)) result.Changed.push_back(t.Original.Text + "  ->  " + t.Written);
 }
 
-// Judges all the texts in one run of a judge that answers each text with a line; a pair changes when the answers
-// differ where the judge takes the original (takes says which answers those are).
-inline void JudgeAll(BuiltinProbeResult& result,
-                     const std::function<std::vector<std::string>(const std::vector<std::u16string>&)>& answers,
-                     const std::function<bool(const std::string&)>& takes) {
+// The texts for a judge that answers many in one run: each original, then what was written of it.
+inline std::vector<std::u16string> JudgedTexts(const BuiltinProbeResult& result) {
     std::vector<std::u16string> texts;
     for (const BuiltinProbeResult::Text& t : result.Written) {
         texts.push_back(Utf8ToUtf16(t.Original.Text));
         texts.push_back(Utf8ToUtf16(t.Written));
     }
-    const std::vector<std::string> answered = answers(texts);
-    ASSERT_EQ(answered.size(), texts.size());
-    for (std::size_t i = 0; i < result.Written.size(); ++i)
-        if (takes(answered[2 * i]) && answered[2 * i] != answered[2 * i + 1])
-            result.Changed.push_back(result.Written[i].Original.Text + "  ->  " + result.Written[i].Written + "  (" +
-                                     answered[2 * i] + " / " + answered[2 * i + 1] + ")");
+    return texts;
 }
 
-// Where no judge runs: a keyword of the dialect stays bare wherever the probe puts it, and a built-in function
-// of the provider's list where it is called.
+// The judge's answers to JudgedTexts: a pair changes where the judge takes the original (takes says which answers
+// those are) and answers the written text otherwise.
+inline void JudgeAnswers(BuiltinProbeResult& result, const std::vector<std::string>& answers,
+                         const std::function<bool(const std::string&)>& takes) {
+    ASSERT_EQ(answers.size(), 2 * result.Written.size());
+    for (std::size_t i = 0; i < result.Written.size(); ++i)
+        if (takes(answers[2 * i]) && answers[2 * i] != answers[2 * i + 1])
+            result.Changed.push_back(result.Written[i].Original.Text + "  ->  " + result.Written[i].Written + "  (" +
+                                     answers[2 * i] + " / " + answers[2 * i + 1] + ")");
+}
+
+// Where no judge runs: a keyword of the dialect stays bare where the probe calls it or names a type by it, and as
+// a value where the dialect reads no plain name in it (one it does read so is a column's name); a built-in
+// function of the provider's list stays bare where it is called.
 template <class Trees>
 void JudgeBareWords(Trees& trees, BuiltinProbeResult& result) {
     std::vector<std::string> keywords;
@@ -142,8 +147,11 @@ void JudgeBareWords(Trees& trees, BuiltinProbeResult& result) {
     const std::string open = Utf16ToUtf8(trees.Provider.GetOpeningQuote());
     const std::string close = Utf16ToUtf8(trees.Provider.GetClosingQuote());
     for (const BuiltinProbeResult::Text& t : result.Written) {
-        const bool builtin = std::ranges::find(keywords, t.Word) != keywords.end() ||
-                             (t.Original.Calls && std::ranges::find(functions, t.Word) != functions.end());
+        const bool keyword = std::ranges::find(keywords, t.Word) != keywords.end();
+        const bool builtin = t.Original.Where == BuiltinProbeText::Call
+                                 ? keyword || std::ranges::find(functions, t.Word) != functions.end()
+                                 : keyword && (t.Original.Where == BuiltinProbeText::Type ||
+                                               !trees.Context.IsPlainIdentifier(Utf8ToUtf16(t.Word)));
         if (builtin && Lower(t.Written).find(open + t.Word + close) != std::string::npos)
             result.Changed.push_back(t.Original.Text + "  ->  " + t.Written);
     }

@@ -2,6 +2,7 @@
 
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/engine/Dialect.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -33,7 +34,7 @@ public:
     std::unique_ptr<TastVisitParam> Enter(TastNodeBase& node, TastNodeBase* /*parent*/,
                                           TastVisitParam* /*parentParam*/) override {
         if (const auto* column = NodeAs<TSQLExpressionColumn>(node))
-            MarkOwnWord(LoneBarePart(column->Column.Get()));
+            MarkValueWord(LoneBarePart(column->Column.Get()));
         else if (const auto* function = NodeAs<TSQLExpressionFunction>(node))
             MarkCall(LoneBarePart(function->Name.Get()));
         else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
@@ -46,6 +47,13 @@ public:
     }
 
 private:
+    // A lone column reference is a value word where the server reads the word as its own, unless it is a keyword
+    // of the grammar that the grammar reads as a plain name: that is a column's name.
+    void MarkValueWord(TastTokenIdentifier* word) const {
+        if (word == nullptr || !provider_.IsOwnWord(word->Text())) return;
+        if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text())) return;
+        word->Builtin = true;
+    }
     void MarkOwnWord(TastTokenIdentifier* word) const {
         if (word != nullptr && provider_.IsOwnWord(word->Text())) word->Builtin = true;
     }

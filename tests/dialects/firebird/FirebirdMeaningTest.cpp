@@ -1,4 +1,5 @@
 #include "FirebirdTrees.h"
+#include "dialects/BuiltinProbe.h"
 #include "dialects/ServerMeaningTest.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,26 @@ protected:
 };
 
 TEST_F(FirebirdMeaningTest, RoundTrippedTextsGiveTheSameRows) { ExpectSameRowsInEveryLayout(trees_, kFirebirdTexts); }
+
+// The dialect's keywords and built-in functions, bare where Firebird reads a built-in: the embedded engine
+// prepares the quoting printer's text wherever it prepares the original.
+class FirebirdBuiltinProbeTest : public ServerMeaningTest {
+protected:
+    void SetUp() override {
+        std::string whyNot;
+        if (!Connect("Firebird", whyNot)) GTEST_SKIP() << whyNot;
+        metadata_.ExecSQLChecked(u"create table t (a integer)");
+    }
+};
+
+TEST_F(FirebirdBuiltinProbeTest, BuiltinsKeepTheirMeaning) {
+    FirebirdTrees trees;
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
+    JudgeEach(result, [&](const std::string& original, const std::string& written) {
+        return PreparesAsTheOriginal(original, written);
+    });
+    ExpectNoChangedBuiltin(result, "Firebird", "the embedded Firebird engine");
+}
 
 } // namespace
 } // namespace velmar::test

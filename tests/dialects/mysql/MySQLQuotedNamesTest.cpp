@@ -49,16 +49,6 @@ protected:
         }
     }
 
-    // Whether the server accepts the statement, or its error.
-    std::string Verdict(const std::string& sql) {
-        try {
-            connection_.Driver().Prepare(sql);
-        } catch (const Exception& e) {
-            return std::string("error: ") + e.what();
-        }
-        return "accepted";
-    }
-
     bool connected_ = false;
     std::string whyNot_;
     MySQLTrees trees_;
@@ -111,8 +101,7 @@ TEST_F(MySQLQuotedNamesTest, BuiltinProbe) {
     BuiltinProbeResult result =
         ProbeBuiltins(trees_, BuiltinProbeWords(trees_, Rows(u"select lower(word) from information_schema.keywords")));
     JudgeEach(result, [&](const std::string& original, const std::string& written) {
-        const std::string verdict = Verdict(original);
-        return verdict != "accepted" || Verdict(written) == verdict;
+        return PreparesAsTheOriginal(original, written);
     });
     ExpectNoChangedBuiltin(result, "MariaDB", "the MariaDB server");
 }
