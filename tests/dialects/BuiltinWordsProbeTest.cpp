@@ -18,10 +18,13 @@
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
 #include "dialects/sybase/SybaseSyntaxProvider.h"
 #include "dialects/universal/UniversalSyntaxProvider.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/QualifiedName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace velmar::test {
 namespace {
@@ -41,6 +44,18 @@ TYPED_TEST(BuiltinWordsProbeTest, BuiltinsStayBare) {
     BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
     JudgeBareWords(trees, result);
     ExpectNoChangedBuiltin(result, std::string(trees.Provider.GetDialect()->Name()), "the written text");
+}
+
+// A call the program makes rather than reads, as the query builder does: a listed built-in is written bare, any
+// other function's name is a name.
+TEST(BuiltinWordsTest, AMadeCallOfAListedFunctionIsWrittenBare) {
+    DialectTrees<TacSQL92SyntaxProvider> trees;
+    for (const auto& [name, written] : {std::pair{u"upper", "Upper()"}, std::pair{u"f", "\"f\"()"}}) {
+        TastPtr<TSQLExpressionFunction> call = NewNode<TSQLExpressionFunction>(trees.Context);
+        call->Name.Reset(NewNode<TSQLQualifiedName>(trees.Context));
+        call->Name->AddName(name, false);
+        EXPECT_EQ(Utf16ToUtf8(call->GetSQLText(trees.Context.QuotedPrinter())), written);
+    }
 }
 
 } // namespace
