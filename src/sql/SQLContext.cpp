@@ -7,6 +7,7 @@
 #include "sql/engine/Dialect.h"
 #include "sql/language/QBMessages.h"
 #include "sql/metadata/MetadataProvider.h"
+#include "sql/tree/BuiltinWords.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/FromObject.h"
 #include "sql/tree/Token.h"
@@ -234,7 +235,9 @@ TastNodeHandle TacBaseSQLContext::ParseEntry(TacParseEntry entry, const std::u16
         parser->RecognizeOrRaise(entry, *failure);
     else if (!parser->Recognize(entry))
         return {};
-    return (provider.*build)(*this, parser->BuildRecords());
+    TastNodeHandle node = (provider.*build)(*this, parser->BuildRecords());
+    if (node) MarkBuiltinWords(*node);
+    return node;
 }
 
 TastNodeHandle TacBaseSQLContext::ParseSelectStatement(const std::u16string& text) {

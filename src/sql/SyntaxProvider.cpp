@@ -89,9 +89,11 @@ TastNodeHandle TacBaseSyntaxProvider::BuildDatabaseObject(TacBaseSQLContext&, co
 
 TastNodeHandle TacBaseSyntaxProvider::BuildIdentifier(TacBaseSQLContext&, const TacRecordView&) const { return {}; }
 
-bool TacBaseSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
+bool TacBaseSyntaxProvider::KeepsQuotes(const std::u16string& name) const { return IsOwnWord(name); }
+
+bool TacBaseSyntaxProvider::IsOwnWord(const std::u16string& word) const {
     const TacDialect* dialect = GetDialect();
-    return dialect != nullptr && dialect->IsKeyword(name);
+    return dialect != nullptr && dialect->IsKeyword(word);
 }
 
 void TacBaseSyntaxProvider::RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass) {

@@ -122,8 +122,12 @@ public:
     // The last word on whether a name the grammar reads as an identifier may be written without quotes.
     virtual bool AcceptsPlainIdentifier(const std::u16string& /*text*/) const { return true; }
     // Whether a name written in quotes keeps them even where its text reads as a plain identifier: bare, the
-    // server would read it as one of its own words. The dialect's keywords by default.
+    // server would read it as one of its own words. IsOwnWord by default.
     virtual bool KeepsQuotes(const std::u16string& name) const;
+    // Whether the server reads the word written bare as one of its own (a keyword, a value word such as
+    // CURRENT_DATE) rather than as a name, whatever the dialect's grammar makes of it. The dialect's keywords by
+    // default.
+    virtual bool IsOwnWord(const std::u16string& word) const;
 
     virtual bool SupportsJoinSyntax() const { return true; }
     virtual bool RequiresNestedJoins() const { return false; }

@@ -66,19 +66,23 @@ struct KeywordProbeResult {
 // Whether the server takes the written text as it takes the original.
 using MeaningJudge = std::function<bool(const std::string& original, const std::string& written)>;
 
+// The statement's tree, or null where the dialect does not read it.
+template <class Trees>
+TastNodeHandle ReadStatement(Trees& trees, const std::string& text) {
+    try {
+        return trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(text));
+    } catch (const Exception&) {
+        return {};
+    }
+}
+
 // Each keyword quoted in each probe text, read, written back in one line and judged. A text the dialect does
 // not read is left out: there is nothing to write.
 template <class Trees>
 KeywordProbeResult ProbeKeywords(Trees& trees, const std::vector<std::string>& keywords, char open, char close,
                                  const MeaningJudge& sameMeaning) {
     KeywordProbeResult result;
-    auto read = [&](const std::string& text) -> TastNodeHandle {
-        try {
-            return trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(text));
-        } catch (const Exception&) {
-            return {};
-        }
-    };
+    auto read = [&](const std::string& text) { return ReadStatement(trees, text); };
     for (const std::string& keyword : keywords) {
         for (const std::string& text : KeywordProbeTexts(QuotedName(keyword, open, close))) {
             ++result.Texts;

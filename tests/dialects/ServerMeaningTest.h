@@ -6,6 +6,7 @@
 
 #include "data/Field.h"
 #include "data/TDataSet.h"
+#include "rtl/Exception.h"
 #include "rtl/Unicode.h"
 #include "sql/providers/ZEOSMetadataProvider.h"
 
@@ -63,6 +64,20 @@ protected:
         static_cast<ZConnectionSettings&>(connection_) = *settings;
         metadata_.SetConnection(&connection_);
         return true;
+    }
+
+    // Whether the server prepares the statement, or its error.
+    std::string Verdict(const std::string& sql) {
+        try {
+            connection_.Driver().Prepare(sql);
+        } catch (const Exception& e) {
+            return std::string("error: ") + e.what();
+        }
+        return "accepted";
+    }
+    // Whether the server prepares the written text wherever it prepares the original.
+    bool PreparesAsTheOriginal(const std::string& original, const std::string& written) {
+        return Verdict(original) != "accepted" || Verdict(written) == "accepted";
     }
 
     // Each row's values as text, one row per line.

@@ -151,6 +151,8 @@ bool TacAutoSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
     return GetActiveProvider().KeepsQuotes(name);
 }
 
+bool TacAutoSyntaxProvider::IsOwnWord(const std::u16string& word) const { return GetActiveProvider().IsOwnWord(word); }
+
 void TacAutoSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const {
     GetActiveProvider().GetStarAggregateNames(names);
 }

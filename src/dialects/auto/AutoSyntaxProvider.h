@@ -52,6 +52,7 @@ public:
     std::u16string GetOpeningQuote() const override;
     std::u16string GetClosingQuote() const override;
     bool KeepsQuotes(const std::u16string& name) const override;
+    bool IsOwnWord(const std::u16string& word) const override;
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;
     void GetDistinctAggregateNames(TacWideStrings& names) const override;

@@ -4,6 +4,7 @@
 #include "dialects/firebird/FirebirdExtenders.h"
 #include "dialects/firebird/FirebirdTreeBuilder.h"
 #include "dialects/firebird/QueryPropsFbForm.h"
+#include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/UpdatablePersistent.h"
 #include "sql/WideStrings.h"
@@ -13,7 +14,10 @@
 #include "sql/tree/SubQuerySelectExpression.h"
 #include "sql/tree/SubSelectStatement.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace velmar {
@@ -77,6 +81,12 @@ void TacFirebirdSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) c
           u"Reverse",      u"Right",       u"Round",      u"RPad",      u"Sign",     u"Sin",        u"SinH",
           u"SqRt",         u"Tan",         u"TanH",       u"Trim",      u"Trunc"})
         names.Add(name);
+}
+
+bool TacFirebirdSyntaxProvider::IsOwnWord(const std::u16string& word) const {
+    return TacDialectSyntaxProvider::IsOwnWord(word) ||
+           std::ranges::any_of(std::initializer_list<std::u16string_view>{u"COALESCE", u"NULLIF"},
+                               [&](std::u16string_view own) { return WideSameText(word, own); });
 }
 
 bool TacFirebirdSyntaxProvider::AllowsDerivedTables() const {

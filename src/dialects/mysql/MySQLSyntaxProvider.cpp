@@ -81,8 +81,11 @@ std::u16string TacMYSQLSyntaxProvider::FormatServerVersion(int number) {
 const TacDialect* TacMYSQLSyntaxProvider::GetDialect() const { return &kMySQLDialect; }
 
 bool TacMYSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
-    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(MySQLServerWords(), name) ||
-           MySQLScanner::IsCharsetIntroducer(name);
+    return TacBaseSyntaxProvider::KeepsQuotes(name) || MySQLScanner::IsCharsetIntroducer(name);
+}
+
+bool TacMYSQLSyntaxProvider::IsOwnWord(const std::u16string& word) const {
+    return TacBaseSyntaxProvider::IsOwnWord(word) || IsKeywordOfList(MySQLServerWords(), word);
 }
 
 std::unique_ptr<TacBaseScanner> TacMYSQLSyntaxProvider::NewScanner(const TacDialect& dialect) const {

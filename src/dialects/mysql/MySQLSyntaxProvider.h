@@ -43,7 +43,9 @@ public:
     bool TryToSelectLinksViaDriver = false;
 
     const TacDialect* GetDialect() const override;
+    // A charset introducer quoted is a name, bare it would introduce the string after it.
     bool KeepsQuotes(const std::u16string& name) const override;
+    bool IsOwnWord(const std::u16string& word) const override;
     // The ANSI scanner while AnsiQuotes is set.
     std::unique_ptr<TacBaseScanner> NewScanner(const TacDialect& dialect) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;

@@ -72,8 +72,8 @@ int TacOracleSyntaxProvider::ParserVersionNumber(TacQBServerVersionOracle versio
     }
 }
 
-bool TacOracleSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
-    return TacDialectSyntaxProvider::KeepsQuotes(name) || WideSameText(name, u"CONNECT_BY_ROOT");
+bool TacOracleSyntaxProvider::IsOwnWord(const std::u16string& word) const {
+    return TacDialectSyntaxProvider::IsOwnWord(word) || WideSameText(word, u"CONNECT_BY_ROOT");
 }
 
 TacQBPropertiesFormClass TacOracleSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

@@ -34,7 +34,7 @@ public:
     const TacDialect* GetDialect() const override;
     void ConfigureParser(TacBaseParser& parser) const override;
     // The keywords, and CONNECT_BY_ROOT, which the grammar never reads bare as a column's name.
-    bool KeepsQuotes(const std::u16string& name) const override;
+    bool IsOwnWord(const std::u16string& word) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;

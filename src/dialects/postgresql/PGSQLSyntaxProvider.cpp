@@ -111,8 +111,8 @@ void TacPGSQLSyntaxProvider::Assign(const TacUpdatablePersistent& source) {
 
 const TacDialect* TacPGSQLSyntaxProvider::GetDialect() const { return &kPostgreSQLDialect; }
 
-bool TacPGSQLSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
-    return TacBaseSyntaxProvider::KeepsQuotes(name) || IsKeywordOfList(PGSQLServerWords(), name);
+bool TacPGSQLSyntaxProvider::IsOwnWord(const std::u16string& word) const {
+    return TacBaseSyntaxProvider::IsOwnWord(word) || IsKeywordOfList(PGSQLServerWords(), word);
 }
 
 void TacPGSQLSyntaxProvider::ConfigureScanner(TacBaseScanner& scanner) const {

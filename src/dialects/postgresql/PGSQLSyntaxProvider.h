@@ -35,7 +35,7 @@ public:
     void SetStandardConformingStrings(bool value);
 
     const TacDialect* GetDialect() const override;
-    bool KeepsQuotes(const std::u16string& name) const override;
+    bool IsOwnWord(const std::u16string& word) const override;
     // The server's standard_conforming_strings to the scanner, the comparison operators to the parser.
     void ConfigureScanner(TacBaseScanner& scanner) const override;
     void ConfigureParser(TacBaseParser& parser) const override;

@@ -34,6 +34,8 @@ public:
     // SQLite reads a name in double quotes that names no column as a string, so a quoted name never loses
     // its quotes.
     bool KeepsQuotes(const std::u16string& /*name*/) const override { return true; }
+    // The keywords, and the date and time words, which SQLite reads bare as their values, never as columns.
+    bool IsOwnWord(const std::u16string& word) const override;
     bool AllowsConditionAsValue() const override { return true; }
     bool AllowsUnionBrackets() const override { return false; }
     bool AllowsUnionBracketsInSubQuery() const override { return false; }

@@ -4,6 +4,7 @@
 #include "sql/SQLContext.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/Token.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,8 +13,9 @@ namespace velmar {
 
 namespace {
 
-// A copy of the name whose parts read as the dialect lists the built-in function; null when it lists none. A
-// name the user quoted is kept as written: the server may tell its case, and it names the result column.
+// A copy of the name whose parts read as the dialect lists the built-in function, never quoted; null when it
+// lists none. A name the user quoted is kept as written: the server may tell its case, and it names the result
+// column.
 TastPtr<TSQLQualifiedName> ListedFunctionName(const TSQLQualifiedName& name) {
     const TacQualifiedNameParts parts = name.NameParts();
     if (std::ranges::any_of(parts.Parts, [](const TacNamePart& part) { return part.CaseSensitive; })) return nullptr;
@@ -21,7 +23,11 @@ TastPtr<TSQLQualifiedName> ListedFunctionName(const TSQLQualifiedName& name) {
     const int count = name.GetCount();
     if (!listed || static_cast<int>(listed->Parts.size()) != count) return nullptr;
     TastPtr<TSQLQualifiedName> copy = name.Clone(name.Context());
-    for (int i = 0; i < count; ++i) copy->GetToken(count - 1 - i)->SetText(listed->Parts[i].Text);
+    for (int i = 0; i < count; ++i) {
+        TastToken* part = copy->GetToken(count - 1 - i);
+        part->SetText(listed->Parts[i].Text);
+        if (auto* identifier = NodeAs<TastTokenIdentifier>(part)) identifier->Builtin = true;
+    }
     return copy;
 }
 

@@ -100,6 +100,7 @@ void TastTokenIdentifier::ParseText(const std::u16string& text) {
     CaseSensitive = false;
     DoubleQuoted = false;
     Bracketed = false;
+    Builtin = false;
 }
 
 // The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
@@ -116,6 +117,7 @@ void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provi
     CaseSensitive = quoted;
     DoubleQuoted = false;
     Bracketed = false;
+    Builtin = false;
 }
 
 void TastTokenIdentifier::Clear() {
@@ -123,6 +125,7 @@ void TastTokenIdentifier::Clear() {
     CaseSensitive = false;
     DoubleQuoted = false;
     Bracketed = false;
+    Builtin = false;
 }
 
 void TastTokenIdentifier::SetText(const std::u16string& text) {
@@ -150,6 +153,7 @@ void TastTokenIdentifier::Assign(const TastNodeBase& source) {
     DoubleQuoted = identifier->DoubleQuoted;
     Bracketed = identifier->Bracketed;
     QuotesKept = identifier->QuotesKept;
+    Builtin = identifier->Builtin;
     if (&identifier->Context() == &Context())
         regular_ = identifier->regular_;
     else
@@ -161,6 +165,10 @@ void TastTokenIdentifier::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSele
 }
 
 void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotation quoteMode) const {
+    if (Builtin) {
+        builder.AppendIdentifier(Text());
+        return;
+    }
     if (DoubleQuoted) {
         builder.AppendIdentifier(u"\"" + ReplaceAll(Text(), u"\"", u"\"\"") + u"\"");
         return;
@@ -184,6 +192,7 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
 }
 
 bool TastTokenIdentifier::NeedsQuotes(TacIdentQuotation quoteMode) const {
+    if (Builtin) return false;
     switch (quoteMode) {
     case TacIdentQuotation::icNone: return false;
     case TacIdentQuotation::icAll: return true;

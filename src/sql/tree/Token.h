@@ -118,7 +118,10 @@ VELMAR_TOKEN_CLASS(TastTokenString, AppendString);
 // there it is a name wherever it stands, and [85] never becomes the number or the string 85. QuotesKept: its
 // quotes tell what it names beyond its spelling (a function's name the user quoted names the user's function,
 // bare it may name the built-in one), so it is written in quotes unless the printer quotes no name. Regular: it
-// could be written without quotes in the context's current dialect; it follows every syntax change.
+// could be written without quotes in the context's current dialect; it follows every syntax change. Builtin: it
+// was written bare where the dialect read it as one of its own words (a value word, a built-in function, a type,
+// a keyword form such as ROLLUP or DEFAULT): it is no name, and no quoting mode writes it in quotes, which would
+// make it one.
 class TastTokenIdentifier : public TastToken {
     VELMAR_NODE_CLASS(TastTokenIdentifier, TastToken)
 
@@ -126,6 +129,7 @@ class TastTokenIdentifier : public TastToken {
     bool DoubleQuoted = false;
     bool Bracketed = false;
     bool QuotesKept = false;
+    bool Builtin = false;
     bool Regular() const {
         if (regular_ == Plainness::Unknown) regular_ = IsPlainInContext() ? Plainness::Plain : Plainness::NotPlain;
         return regular_ == Plainness::Plain;

@@ -133,6 +133,7 @@ const std::vector<OperationCase>& ForwardedOperations() {
         {"GetOpeningQuote", [](P& p, C&) { return Shown(p.GetOpeningQuote()); }},
         {"GetClosingQuote", [](P& p, C&) { return Shown(p.GetClosingQuote()); }},
         {"KeepsQuotes", [](P& p, C&) { return Shown(p.KeepsQuotes(u"name")); }},
+        {"IsOwnWord", [](P& p, C&) { return Shown(p.IsOwnWord(u"current_date")); }},
         {"GetStarAggregateNames", &ListOf<&P::GetStarAggregateNames>},
         {"GetNonDistinctAggregateNames", &ListOf<&P::GetNonDistinctAggregateNames>},
         {"GetDistinctAggregateNames", &ListOf<&P::GetDistinctAggregateNames>},

@@ -75,6 +75,7 @@ public:
     std::u16string GetOpeningQuote() const override { return Answer("GetOpeningQuote", std::u16string(u"[")); }
     std::u16string GetClosingQuote() const override { return Answer("GetClosingQuote", std::u16string(u"]")); }
     bool KeepsQuotes(const std::u16string&) const override { return Answer("KeepsQuotes", true); }
+    bool IsOwnWord(const std::u16string&) const override { return Answer("IsOwnWord", true); }
     void GetStarAggregateNames(TacWideStrings& names) const override { List("GetStarAggregateNames", names); }
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override {
         List("GetNonDistinctAggregateNames", names);

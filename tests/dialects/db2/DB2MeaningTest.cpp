@@ -112,11 +112,7 @@ void ExpectSameRowsWrittenBack(DB2Engine engine, const TReadsOtherwise& listed) 
 }
 
 // The texts both engines read otherwise once written back, each with the reason.
-const TReadsOtherwise kReadOtherwise = {
-    {u"SELECT TRIM(s) FROM x",
-     "with every name quoted the call is written \"TRIM\"(\"S\"), and neither engine takes a built-in function by "
-     "a quoted name; whether DB2 does is not judged here"},
-};
+const TReadsOtherwise kReadOtherwise;
 
 TEST(DB2MeaningTest, TextsHSQLDBRunsGiveTheSameRowsWrittenBack) {
     ExpectSameRowsWrittenBack(DB2Engine::HSQLDB, kReadOtherwise);

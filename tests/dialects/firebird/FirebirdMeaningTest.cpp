@@ -1,8 +1,10 @@
 #include "FirebirdTrees.h"
+#include "dialects/BuiltinProbe.h"
 #include "dialects/ServerMeaningTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace velmar::test {
@@ -63,6 +65,34 @@ protected:
 };
 
 TEST_F(FirebirdMeaningTest, RoundTrippedTextsGiveTheSameRows) { ExpectSameRowsInEveryLayout(trees_, kFirebirdTexts); }
+
+// The dialect's keywords and built-in functions, bare where Firebird reads a built-in: the embedded engine
+// prepares the quoting printer's text wherever it prepares the original.
+class FirebirdBuiltinProbeTest : public ServerMeaningTest {
+protected:
+    void SetUp() override {
+        std::string whyNot;
+        if (!Connect("Firebird", whyNot)) GTEST_SKIP() << whyNot;
+        metadata_.ExecSQLChecked(u"create table t (a integer)");
+    }
+};
+
+TEST_F(FirebirdBuiltinProbeTest, BuiltinsKeepTheirMeaning) {
+    FirebirdTrees trees;
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
+    JudgeEach(result, [&](const std::string& original, const std::string& written) {
+        return PreparesAsTheOriginal(original, written);
+    });
+    // The grammar reads TRUE and FALSE bare as plain names, where Firebird 3 reads its booleans: the printer cannot
+    // tell them from a column of that name.
+    for (const std::string known : {"SELECT true FROM t  ->  Select \"TRUE\" From \"T\"",
+                                    "SELECT false FROM t  ->  Select \"FALSE\" From \"T\""}) {
+        const auto found = std::ranges::find(result.Changed, known);
+        EXPECT_NE(found, result.Changed.end()) << known;
+        if (found != result.Changed.end()) result.Changed.erase(found);
+    }
+    ExpectNoChangedBuiltin(result, "Firebird", "the embedded Firebird engine");
+}
 
 } // namespace
 } // namespace velmar::test

@@ -1,5 +1,6 @@
 #include "MSSQLTrees.h"
 
+#include "dialects/CriteriaCells.h"
 #include "dialects/CriteriaTrees.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,18 @@ TEST(MSSQLCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
         {u"IS NOT NULL", u"c Is Not Null"},
     };
     ExpectTheCellsColumnFillsTheMissingOperand(trees, cases);
+}
+
+// USER bare is the current user and in brackets a column; a built-in function is no name either.
+TEST(MSSQLCriteriaTest, ACellKeepsItsBuiltinsBare) {
+    TacMSSQLSyntaxProvider provider;
+    const CriteriaCellCase cases[] = {
+        {u"= user", u"= User", u"Select [a] From [t] Where [a] = User"},
+        {u"> getdate() OR = Row_Number() OVER (ORDER BY a)", u"> GetDate() Or = Row_Number() Over (Order By [a])",
+         u"Select [a] From [t] Where ([a] > GetDate() Or [a] = Row_Number() Over (Order By [a]))"},
+        {u"= [user]", u"= [user]", u"Select [a] From [t] Where [a] = [user]"},
+    };
+    ExpectCriteriaCellsKeepBuiltinsBare(provider, cases);
 }
 
 } // namespace

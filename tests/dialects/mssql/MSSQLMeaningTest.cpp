@@ -5,6 +5,7 @@
 #include "MSSQLCases.h"
 #include "MSSQLTrees.h"
 
+#include "dialects/BuiltinProbe.h"
 #include "dialects/TSQLMeaning.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,18 @@ SQLiteFixture FixtureDatabase() {
 TEST(MSSQLMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
     MSSQLTrees trees;
     ExpectSQLiteRowsOfTheWrittenTexts(trees, FixtureDatabase(), AcceptedTexts(), kSQLiteReadsOtherwise);
+}
+
+// The dialect's keywords and built-in functions, bare where SQL Server reads a built-in: the T-SQL reader reads
+// the quoting printer's text to the tree of the original wherever it reads the original.
+TEST(MSSQLMeaningTest, BuiltinProbe) {
+    MSSQLTrees trees;
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
+    std::string whyNot;
+    const auto answers = AskTSQLJudge(TSQLJudge::Meaning, JudgedTexts(result), whyNot);
+    if (!answers) GTEST_SKIP() << whyNot;
+    JudgeAnswers(result, *answers, [](const std::string& answer) { return !answer.starts_with("error"); });
+    ExpectNoChangedBuiltin(result, "SQL Server", "the T-SQL reader");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // same rows, or both fail with the same error. Without the server only the dialect's side is checked.
 #include "MySQLTrees.h"
 
+#include "dialects/BuiltinProbe.h"
 #include "dialects/KeywordProbe.h"
 #include "dialects/ServerMeaningTest.h"
 #include "dialects/mysql/MySQLDialect.h"
@@ -48,16 +49,6 @@ protected:
         }
     }
 
-    // Whether the server accepts the statement, or its error.
-    std::string Verdict(const std::string& sql) {
-        try {
-            connection_.Driver().Prepare(sql);
-        } catch (const Exception& e) {
-            return std::string("error: ") + e.what();
-        }
-        return "accepted";
-    }
-
     bool connected_ = false;
     std::string whyNot_;
     MySQLTrees trees_;
@@ -101,6 +92,18 @@ TEST_F(MySQLQuotedNamesTest, KeywordProbe) {
             return Verdict(original) == Verdict(written);
         });
     ExpectNoChangedText(result, "MariaDB");
+}
+
+// The server's keywords and the dialect's built-in functions, bare where the server reads a built-in: the server
+// accepts the quoting printer's text wherever it accepts the original.
+TEST_F(MySQLQuotedNamesTest, BuiltinProbe) {
+    if (!connected_) GTEST_SKIP() << whyNot_;
+    BuiltinProbeResult result =
+        ProbeBuiltins(trees_, BuiltinProbeWords(trees_, Rows(u"select lower(word) from information_schema.keywords")));
+    JudgeEach(result, [&](const std::string& original, const std::string& written) {
+        return PreparesAsTheOriginal(original, written);
+    });
+    ExpectNoChangedBuiltin(result, "MariaDB", "the MariaDB server");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "OracleCases.h"
 #include "OracleJudge.h"
 #include "OracleTrees.h"
+#include "dialects/BuiltinProbe.h"
 
 #include "dialects/RoundTrip.h"
 #include "dialects/ServerMeaningTest.h"
@@ -175,6 +176,19 @@ TEST_F(OraclePostgreSQLMeaningTest, TextsPostgreSQLReadsGiveTheSameRowsWrittenBa
         EXPECT_EQ(RowsIfRead(w.Written), RowsIfRead(w.Text));
     }
     ::testing::Test::RecordProperty("commonTexts", static_cast<int>(common.size()));
+}
+
+// The dialect's keywords and built-in functions, bare where Oracle reads a built-in: the PL/SQL grammar reads the
+// quoting printer's text wherever it reads the original (it tells no meaning; the written-text probe of every
+// dialect keeps the built-ins bare).
+TEST(OracleMeaningTest, BuiltinProbe) {
+    OracleTrees trees;
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
+    std::string whyNot;
+    const auto answers = AskOracleJudge(JudgedTexts(result), whyNot);
+    if (!answers) GTEST_SKIP() << whyNot;
+    JudgeAnswers(result, *answers, [](const std::string& answer) { return answer == "ok"; });
+    ExpectNoChangedBuiltin(result, "Oracle", "the PL/SQL grammar");
 }
 
 } // namespace

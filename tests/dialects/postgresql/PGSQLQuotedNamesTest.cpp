@@ -2,6 +2,7 @@
 // their parse trees, positions left out, are equal.
 #include "PGSQLTrees.h"
 
+#include "dialects/BuiltinProbe.h"
 #include "dialects/KeywordProbe.h"
 #include "dialects/postgresql/PGSQLServerWords.h"
 #include "dialects/postgresql/PostgreSQLDialect.h"
@@ -91,6 +92,23 @@ TEST(PGSQLQuotedNamesTest, KeywordProbe) {
             return ServerTree(original) == ServerTree(written);
         });
     ExpectNoChangedText(result, "PostgreSQL");
+#endif
+}
+
+// The server's keywords and the dialect's built-in functions, bare where the server reads a built-in: the server
+// reads the quoting printer's text to the tree of the original wherever it reads the original.
+TEST(PGSQLQuotedNamesTest, BuiltinProbe) {
+#ifndef VELMAR_HAVE_PG_QUERY
+    GTEST_SKIP() << "PostgreSQL's parser library (libpg-query-dev) is not installed";
+#else
+    PGSQLTrees trees;
+    BuiltinProbeResult result =
+        ProbeBuiltins(trees, BuiltinProbeWords(trees, {PGSQLServerWords().begin(), PGSQLServerWords().end()}));
+    JudgeEach(result, [](const std::string& original, const std::string& written) {
+        const std::string tree = ServerTree(original);
+        return tree.starts_with("error") || tree == ServerTree(written);
+    });
+    ExpectNoChangedBuiltin(result, "PostgreSQL", "libpg_query");
 #endif
 }
 

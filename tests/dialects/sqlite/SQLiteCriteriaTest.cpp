@@ -1,5 +1,6 @@
 #include "SQLiteTrees.h"
 
+#include "dialects/CriteriaCells.h"
 #include "dialects/CriteriaTrees.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,19 @@ TEST(SQLiteCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
         {u"= 1 OR = 2", u"c = 1 Or c = 2"},
     };
     ExpectTheCellsColumnFillsTheMissingOperand(trees, cases);
+}
+
+// SQLite reads a quoted current_date that names no column as a string: the value word stays bare, the names are
+// quoted.
+TEST(SQLiteCriteriaTest, ACellKeepsItsBuiltinsBare) {
+    TacSQLiteSyntaxProvider provider;
+    const CriteriaCellCase cases[] = {
+        {u"> current_date", u"> current_date", u"Select \"a\" From \"t\" Where \"a\" > current_date"},
+        {u"= upper(a) OR = CURRENT_TIMESTAMP", u"= Upper(\"a\") Or = CURRENT_TIMESTAMP",
+         u"Select \"a\" From \"t\" Where (\"a\" = Upper(\"a\") Or \"a\" = CURRENT_TIMESTAMP)"},
+        {u"= \"current_date\"", u"= \"current_date\"", u"Select \"a\" From \"t\" Where \"a\" = \"current_date\""},
+    };
+    ExpectCriteriaCellsKeepBuiltinsBare(provider, cases);
 }
 
 } // namespace

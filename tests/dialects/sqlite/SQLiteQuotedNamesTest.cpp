@@ -1,6 +1,7 @@
 #include "SQLiteRows.h"
 #include "SQLiteTrees.h"
 
+#include "dialects/BuiltinProbe.h"
 #include "dialects/KeywordProbe.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,14 @@ public:
 
     // Two statements that SQLite compiles to the same program with the same result names mean the same.
     std::vector<std::string> Program(const std::string& sql) const {
-        std::vector<std::string> lines = SQLiteRows(db_, "EXPLAIN " + sql);
+        std::vector<std::string> lines = Instructions(sql);
         if (!lines.empty() && lines.front().starts_with("error")) return lines;
         for (const std::string& name : ColumnNames(sql)) lines.push_back("column " + name);
         return lines;
     }
+
+    // The program alone: the result's names follow the letter case the text was written in.
+    std::vector<std::string> Instructions(const std::string& sql) const { return SQLiteRows(db_, "EXPLAIN " + sql); }
 
     // The result's column names, then each row's values joined by '|'; the error text when it fails.
     std::vector<std::string> Rows(const std::string& sql) const {
@@ -53,6 +57,18 @@ private:
 
     sqlite3* db_ = nullptr;
 };
+
+// The keywords SQLite knows.
+std::vector<std::string> SQLiteKeywords() {
+    std::vector<std::string> keywords;
+    for (int i = 0; i < sqlite3_keyword_count(); ++i) {
+        const char* name = nullptr;
+        int length = 0;
+        sqlite3_keyword_name(i, &name, &length);
+        keywords.emplace_back(name, static_cast<std::size_t>(length));
+    }
+    return keywords;
+}
 
 // Columns whose names are keywords, cannot be spelled bare or hold a quote, and a table named by a keyword.
 const std::vector<const char*> kNamesSetup = {
@@ -97,19 +113,26 @@ TEST(SQLiteQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
 // Every keyword SQLite knows, quoted in each probe text: the written text compiles to the same program.
 TEST(SQLiteQuotedNamesTest, KeywordProbe) {
     const MeaningDatabase database({"create table t (a integer)"});
-    std::vector<std::string> keywords;
-    for (int i = 0; i < sqlite3_keyword_count(); ++i) {
-        const char* name = nullptr;
-        int length = 0;
-        sqlite3_keyword_name(i, &name, &length);
-        keywords.emplace_back(name, static_cast<std::size_t>(length));
-    }
     SQLiteTrees trees;
     const KeywordProbeResult result =
-        ProbeKeywords(trees, keywords, '"', '"', [&](const std::string& original, const std::string& written) {
+        ProbeKeywords(trees, SQLiteKeywords(), '"', '"', [&](const std::string& original, const std::string& written) {
             return database.Program(original) == database.Program(written);
         });
     ExpectNoChangedText(result, "SQLite");
+}
+
+// SQLite's keywords and the dialect's built-in functions, bare where SQLite reads a built-in: the quoting
+// printer's text compiles to the program of the original wherever the original compiles. A quoted word that
+// names no column is a string to SQLite, so a quoted built-in changes the program.
+TEST(SQLiteQuotedNamesTest, BuiltinProbe) {
+    const MeaningDatabase database({"create table t (a integer)"});
+    SQLiteTrees trees;
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees, SQLiteKeywords()));
+    JudgeEach(result, [&](const std::string& original, const std::string& written) {
+        const std::vector<std::string> program = database.Instructions(original);
+        return program.empty() || program.front().starts_with("error") || program == database.Instructions(written);
+    });
+    ExpectNoChangedBuiltin(result, "SQLite", "SQLite in-process");
 }
 
 } // namespace

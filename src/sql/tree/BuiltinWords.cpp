@@ -1,0 +1,78 @@
+#include "sql/tree/BuiltinWords.h"
+
+#include "sql/SQLContext.h"
+#include "sql/SyntaxProvider.h"
+#include "sql/engine/Dialect.h"
+#include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
+#include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/NodeVisitor.h"
+#include "sql/tree/NodeWithList.h"
+#include "sql/tree/QualifiedName.h"
+#include "sql/tree/SQLType.h"
+#include "sql/tree/Token.h"
+
+namespace velmar {
+
+namespace {
+
+// The name's one part when it has no other and was written bare; null otherwise.
+TastTokenIdentifier* LoneBarePart(TastNode* name) {
+    if (auto* identifier = NodeAs<TastTokenIdentifier>(name))
+        return identifier->CaseSensitive || identifier->DoubleQuoted ? nullptr : identifier;
+    auto* parts = NodeAs<TastTokenList>(name);
+    if (parts == nullptr || parts->GetCount() != 1) return nullptr;
+    if (auto* qualified = NodeAs<TSQLQualifiedName>(name); qualified != nullptr && qualified->DatabaseLink)
+        return nullptr;
+    return LoneBarePart(parts->GetToken(0));
+}
+
+class TBuiltinWordMarker : public TastNodeVisitor {
+public:
+    explicit TBuiltinWordMarker(const TacBaseSyntaxProvider& provider) : provider_(provider) {}
+
+    std::unique_ptr<TastVisitParam> Enter(TastNodeBase& node, TastNodeBase* /*parent*/,
+                                          TastVisitParam* /*parentParam*/) override {
+        if (const auto* column = NodeAs<TSQLExpressionColumn>(node))
+            MarkValueWord(LoneBarePart(column->Column.Get()));
+        else if (const auto* function = NodeAs<TSQLExpressionFunction>(node))
+            MarkCall(LoneBarePart(function->Name.Get()));
+        else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
+            MarkCall(LoneBarePart(aggregate->Name.Get()));
+        else if (const auto* type = NodeAs<TSQLTypeUser>(node))
+            MarkOwnWord(LoneBarePart(type->Name.Get()));
+        else if (const auto* standard = NodeAs<TSQLTypeStandard>(node))
+            MarkOwnWord(LoneBarePart(standard->Tokens.Get()));
+        return nullptr;
+    }
+
+private:
+    // A lone column reference is a value word where the server reads the word as its own, unless it is a keyword
+    // of the grammar that the grammar reads as a plain name: that is a column's name.
+    void MarkValueWord(TastTokenIdentifier* word) const {
+        if (word == nullptr || !provider_.IsOwnWord(word->Text())) return;
+        if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text())) return;
+        word->Builtin = true;
+    }
+    void MarkOwnWord(TastTokenIdentifier* word) const {
+        if (word != nullptr && provider_.IsOwnWord(word->Text())) word->Builtin = true;
+    }
+    void MarkCall(TastTokenIdentifier* name) const {
+        if (name == nullptr) return;
+        TacQualifiedNameParts parts;
+        parts.Parts.push_back(name->NamePart());
+        if (provider_.IsOwnWord(name->Text()) || name->Context().NormalizeFunctionName(parts)) name->Builtin = true;
+    }
+
+    const TacBaseSyntaxProvider& provider_;
+};
+
+} // namespace
+
+void MarkBuiltinWords(TastNodeBase& root) {
+    const TacBaseSyntaxProvider* provider = root.Context().SyntaxProvider();
+    if (provider == nullptr || provider->GetDialect() == nullptr) return;
+    TBuiltinWordMarker(*provider).Visit(root, nullptr);
+}
+
+} // namespace velmar
