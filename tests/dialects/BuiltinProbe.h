@@ -87,8 +87,8 @@ template <class Trees>
 BuiltinProbeResult ProbeBuiltins(Trees& trees, const std::vector<std::string>& words) {
     BuiltinProbeResult result;
     auto read = [&](const std::string& text) { return ReadStatement(trees, text); };
-    auto shape = [](const TastNodeHandle& node) {
-        return node ? WithoutLetterCase(ComparedShape<Trees>(*node)) : std::string("no tree");
+    auto shape = [&](const TastNodeHandle& node) {
+        return node ? WithoutLetterCase(ComparedShape(trees, *node)) : std::string("no tree");
     };
     for (const std::string& word : words) {
         for (const BuiltinProbeText& text : BuiltinProbeTexts(word)) {

@@ -69,7 +69,10 @@ TEST(MSSQLMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
 // the quoting printer's text to the tree of the original wherever it reads the original.
 TEST(MSSQLMeaningTest, BuiltinProbe) {
     MSSQLTrees trees;
-    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
+    // The judge reads TRUE and FALSE as truth values; to SQL Server they are names, quoted where every name is.
+    std::vector<std::string> words = BuiltinProbeWords(trees);
+    std::erase_if(words, [](const std::string& word) { return word == "true" || word == "false"; });
+    BuiltinProbeResult result = ProbeBuiltins(trees, words);
     std::string whyNot;
     const auto answers = AskTSQLJudge(TSQLJudge::Meaning, JudgedTexts(result), whyNot);
     if (!answers) GTEST_SKIP() << whyNot;

@@ -25,10 +25,11 @@ function syntaxJudge() {
   };
 }
 
-// Keys that say where or how a name was written, or whether a word that changes nothing stood in the text (ASC,
-// INNER, OUTER), not what the query means.
+// Keys that say where or how a name was written (a built-in's spelling included), or whether a word that changes
+// nothing stood in the text (ASC, INNER, OUTER), not what the query means.
 const kWritingKeys = new Set([
   'span', 'trailing_comments', 'leading_comments', 'quoted', 'explicit_asc', 'use_inner_keyword', 'use_outer_keyword',
+  'original_name',
 ]);
 
 function normalised(node, key) {
