@@ -99,14 +99,15 @@ inline void AddQuotedFunctionNames(const TastNodeBase& node, std::vector<std::st
 
 // Whether the two trees are the same to the server: the same shape with each name as the server tells it, and the
 // same calls of functions of the user's.
-inline bool SameToTheServer(const TacBaseSyntaxProvider& provider, const TastNodeBase& a, const TastNodeBase& b) {
+template <class Trees>
+bool SameToTheServer(const Trees& trees, const TastNodeBase& a, const TastNodeBase& b) {
     std::vector<std::string> namesA;
     std::vector<std::string> namesB;
     AddQuotedFunctionNames(a, namesA);
     AddQuotedFunctionNames(b, namesB);
-    const IdentifierSpelling spelling = ServerSpelling(provider);
+    const IdentifierSpelling spelling = ServerSpelling(trees.Provider);
     return namesA == namesB &&
-           ShapeAsWritten(provider, NodeShape(a, spelling)) == ShapeAsWritten(provider, NodeShape(b, spelling));
+           ComparedShape(trees, NodeShape(a, spelling)) == ComparedShape(trees, NodeShape(b, spelling));
 }
 
 // Whether a name of the tree reads as itself only in quotes. The printer that quotes no name writes it bare all the
@@ -149,16 +150,21 @@ std::vector<ProbeFailure> ProbeReadBack(Trees& trees, std::span<const RoundTripT
                 const std::u16string written = node.GetSQLText(builder);
                 const TastNodeHandle second = read(t, written);
                 const bool same =
-                    second && (printer == ProbePrinter::Plain
-                                   ? SameToTheServer(trees.Provider, *first, *second)
-                                   : WithoutLetterCase(ShapeAsWritten(trees.Provider, NodeShape(*second))) ==
-                                         WithoutLetterCase(ShapeAsWritten(trees.Provider, NodeShape(*first))));
+                    second && (printer == ProbePrinter::Plain ? SameToTheServer(trees, *first, *second)
+                                                              : WithoutLetterCase(ComparedShape(trees, *second)) ==
+                                                                    WithoutLetterCase(ComparedShape(trees, *first)));
                 if (!same) failures.push_back({printer, Utf16ToUtf8(mutant), Utf16ToUtf8(written)});
             }
         }
     }
     return failures;
 }
+
+// A call, a literal and a comparison for the dialects' grammar cases to stand beside: their mutants put names in
+// quotes and blanks between tokens.
+inline const RoundTripText kReadBackSeeds[] = {
+    {u"SELECT COALESCE(a, 1), \"f\"(a), 68 + b FROM t WHERE a = 'x'"},
+};
 
 // Every text of the table and of the accepted grammar cases, and every mutant of them that the dialect reads, reads
 // back to its own tree.

@@ -85,12 +85,17 @@ inline std::u16string WriteInLayout(const Layout& layout, TastNodeBase& node) {
 // A tree's shape as the round trip compares it: the Trees may leave out what their dialect always writes, and a
 // dialect that asks for INNER writes it after a bare JOIN too.
 template <class Trees>
-std::string ComparedShape(const Trees& trees, const TastNodeBase& node) {
-    const std::string shape = ShapeAsWritten(trees.Provider, NodeShape(node));
+std::string ComparedShape(const Trees& trees, const std::string& nodeShape) {
+    const std::string shape = ShapeAsWritten(trees.Provider, nodeShape);
     if constexpr (requires { Trees::ComparableShape(std::string()); })
         return Trees::ComparableShape(shape);
     else
         return shape;
+}
+
+template <class Trees>
+std::string ComparedShape(const Trees& trees, const TastNodeBase& node) {
+    return ComparedShape(trees, NodeShape(node));
 }
 
 // Read, write, read the written text and write again: the second text is the first, the second tree is the
