@@ -55,6 +55,14 @@ TacStatsObject& TacStatsObjects::Add(TacWeakRef<TacMetadataObject> metadataObjec
 void TacStatsObjects::Clear() {
     items_.clear();
     index_.Clear();
+    merged_.Clear();
+    stamp_ = TacStatsMergeMarks::NewStamp();
+}
+
+void TacStatsObjects::AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias) {
+    if (entry.Aliases().IndexOf(alias) >= 0) return;
+    entry.Aliases().Add(alias.Clone(context_));
+    stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
 TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const {
@@ -87,25 +95,23 @@ bool TacStatsObjects::AddObject(TacWeakRef<TacMetadataObject> metadataObject, co
     TacStatsObject* entry = Find(metadataObject.Get(), name);
     const bool added = entry == nullptr;
     if (added) entry = &Add(metadataObject, name);
-    if (alias != nullptr && !alias->IsEmpty() && entry->Aliases().IndexOf(*alias) < 0)
-        entry->Aliases().Add(alias->Clone(context_));
+    if (alias != nullptr && !alias->IsEmpty()) AddAlias(*entry, *alias);
     return added;
 }
 
 int TacStatsObjects::Merge(const TacStatsObjects& other) {
     if (&other == this) return 0;
     int added = 0;
-    for (const std::unique_ptr<TacStatsObject>& item : other.items_) {
-        TacStatsObject* entry = Find(item->MetadataObject(), &item->ObjectName());
+    for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
+        const TacStatsObject& item = *other.items_[static_cast<std::size_t>(index)];
+        TacStatsObject* entry = Find(item.MetadataObject(), &item.ObjectName());
         if (entry == nullptr) {
-            entry = &Add(item->MetadataObjectRef(), &item->ObjectName());
+            entry = &Add(item.MetadataObjectRef(), &item.ObjectName());
             ++added;
         }
-        for (int i = 0; i < item->Aliases().GetCount(); ++i) {
-            const TastTokenIdentifier* alias = item->Aliases().GetIdentifier(i);
-            if (entry->Aliases().IndexOf(*alias) < 0) entry->Aliases().Add(alias->Clone(context_));
-        }
+        for (int i = 0; i < item.Aliases().GetCount(); ++i) AddAlias(*entry, *item.Aliases().GetIdentifier(i));
     }
+    merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
 }
 
@@ -132,6 +138,8 @@ TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObjec
 void TacStatsColumns::Clear() {
     items_.clear();
     index_.Clear();
+    merged_.Clear();
+    stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
 TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
@@ -181,9 +189,11 @@ int TacStatsColumns::AddColumn(TacWeakRef<TacMetadataObject> metadataObject, con
 int TacStatsColumns::Merge(const TacStatsColumns& other) {
     if (&other == this) return 0;
     int added = 0;
-    for (const std::unique_ptr<TacStatsColumn>& item : other.items_)
-        added +=
-            AddColumn(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
+    for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
+        const TacStatsColumn& item = *other.items_[static_cast<std::size_t>(index)];
+        added += AddColumn(item.MetadataObjectRef(), &item.ObjectName(), item.MetadataFieldRef(), &item.FieldName());
+    }
+    merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
 }
 

@@ -2,6 +2,7 @@
 
 #include "rtl/WeakRef.h"
 #include "sql/tree/StatsIndex.h"
+#include "sql/tree/StatsMergeMarks.h"
 
 #include <memory>
 #include <vector>
@@ -80,14 +81,22 @@ public:
     bool AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
                    const TastTokenIdentifier* alias);
     // Finds or adds every entry of the other list and gives it the aliases it lacks; the entries added.
+    // Entries merged before, while neither list was emptied and no alias was added to the other, are not
+    // read again.
     int Merge(const TacStatsObjects& other);
     // The other's objects, without their aliases.
     void Assign(const TacStatsObjects& other);
 
 private:
+    // Adds the alias to the entry when it lacks it.
+    void AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias);
+
     TacBaseSQLContext& context_;
     std::vector<std::unique_ptr<TacStatsObject>> items_;
     mutable TacStatsIndex index_;
+    // Changes when the list is emptied or an entry gains an alias.
+    std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();
+    TacStatsMergeMarks merged_;
 };
 
 // The columns a subtree uses, each once, in order of addition.
@@ -109,7 +118,8 @@ public:
     // 1 when a new entry was added, 0 when one was found.
     int AddColumn(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
                   TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
-    // AddColumn for every entry of the other list; the entries added.
+    // AddColumn for every entry of the other list; the entries added. Entries merged before, while neither
+    // list was emptied, are not read again.
     int Merge(const TacStatsColumns& other);
     // Copies of the other's entries.
     void Assign(const TacStatsColumns& other);
@@ -118,6 +128,9 @@ private:
     TacBaseSQLContext& context_;
     std::vector<std::unique_ptr<TacStatsColumn>> items_;
     mutable TacStatsIndex index_;
+    // Entries never change once added, so this changes only when the list is emptied.
+    std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();
+    TacStatsMergeMarks merged_;
 };
 
 } // namespace velmar
