@@ -124,14 +124,16 @@ void TacStatsObjects::Assign(const TacStatsObjects& other) {
 
 TacStatsColumns::~TacStatsColumns() = default;
 
-TacStatsColumn& TacStatsColumns::GetItem(int index) const {
+const TacStatsColumn& TacStatsColumns::GetItem(int index) const {
     CheckListIndex(index, GetCount());
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
-                                     TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName) {
-    items_.push_back(std::make_unique<TacStatsColumn>(context_, metadataObject, objectName, metadataField, fieldName));
+const TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObject,
+                                           const TSQLQualifiedName* objectName,
+                                           TacWeakRef<TacMetadataField> metadataField,
+                                           const TSQLQualifiedName* fieldName) {
+    items_.push_back(std::make_shared<TacStatsColumn>(context_, metadataObject, objectName, metadataField, fieldName));
     return *items_.back();
 }
 
@@ -142,9 +144,10 @@ void TacStatsColumns::Clear() {
     stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
-TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
-                                            const TSQLQualifiedName* objectName, const TacMetadataField* metadataField,
-                                            const TSQLQualifiedName* fieldName) const {
+const TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
+                                                  const TSQLQualifiedName* objectName,
+                                                  const TacMetadataField* metadataField,
+                                                  const TSQLQualifiedName* fieldName) const {
     const auto matches = [&](const TacStatsColumn& item) {
         const bool sameObject = metadataObject != nullptr ? item.MetadataObject() == metadataObject
                                                           : SameName(item.ObjectName(), objectName);
@@ -156,7 +159,7 @@ TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObj
     const std::optional<TacStatsIndex::TKey> field =
         metadataField != nullptr ? TacStatsIndex::PointerKey(metadataField) : index_.NameKey(fieldName);
     if (!object || !field) {
-        for (const std::unique_ptr<TacStatsColumn>& item : items_)
+        for (const std::shared_ptr<const TacStatsColumn>& item : items_)
             if (matches(*item)) return item.get();
         return nullptr;
     }
@@ -189,9 +192,17 @@ int TacStatsColumns::AddColumn(TacWeakRef<TacMetadataObject> metadataObject, con
 int TacStatsColumns::Merge(const TacStatsColumns& other) {
     if (&other == this) return 0;
     int added = 0;
+    const bool share = &other.context_ == &context_;
     for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
-        const TacStatsColumn& item = *other.items_[static_cast<std::size_t>(index)];
-        added += AddColumn(item.MetadataObjectRef(), &item.ObjectName(), item.MetadataFieldRef(), &item.FieldName());
+        const std::shared_ptr<const TacStatsColumn>& item = other.items_[static_cast<std::size_t>(index)];
+        if (FindColumn(item->MetadataObject(), &item->ObjectName(), item->MetadataField(), &item->FieldName()) !=
+            nullptr)
+            continue;
+        if (share)
+            items_.push_back(item);
+        else
+            Add(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
+        ++added;
     }
     merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
@@ -200,7 +211,7 @@ int TacStatsColumns::Merge(const TacStatsColumns& other) {
 void TacStatsColumns::Assign(const TacStatsColumns& other) {
     if (&other == this) return;
     Clear();
-    for (const std::unique_ptr<TacStatsColumn>& item : other.items_)
+    for (const std::shared_ptr<const TacStatsColumn>& item : other.items_)
         Add(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
 }
 

@@ -99,7 +99,9 @@ private:
     TacStatsMergeMarks merged_;
 };
 
-// The columns a subtree uses, each once, in order of addition.
+// The columns a subtree uses, each once, in order of addition. An entry never changes once added, so a list
+// merged into another of the same context shares its entries with it rather than copying their names: every
+// column a query uses is in the lists of all the nodes above it.
 class TacStatsColumns {
 public:
     explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context), index_(context) {}
@@ -109,12 +111,12 @@ public:
     void Clear();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Raises EListError for an index outside the list.
-    TacStatsColumn& GetItem(int index) const;
-    TacStatsColumn& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
-                        TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
+    const TacStatsColumn& GetItem(int index) const;
+    const TacStatsColumn& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
+                              TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
     // The first entry that matches: the metadata objects where given (by identity), else the names.
-    TacStatsColumn* FindColumn(const TacMetadataObject* metadataObject, const TSQLQualifiedName* objectName,
-                               const TacMetadataField* metadataField, const TSQLQualifiedName* fieldName) const;
+    const TacStatsColumn* FindColumn(const TacMetadataObject* metadataObject, const TSQLQualifiedName* objectName,
+                                     const TacMetadataField* metadataField, const TSQLQualifiedName* fieldName) const;
     // 1 when a new entry was added, 0 when one was found.
     int AddColumn(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
                   TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
@@ -126,7 +128,7 @@ public:
 
 private:
     TacBaseSQLContext& context_;
-    std::vector<std::unique_ptr<TacStatsColumn>> items_;
+    std::vector<std::shared_ptr<const TacStatsColumn>> items_;
     mutable TacStatsIndex index_;
     // Entries never change once added, so this changes only when the list is emptied.
     std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();

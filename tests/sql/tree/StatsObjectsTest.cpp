@@ -165,6 +165,29 @@ TEST_F(StatsObjectsTest, MergingAgainSeesEveryChangeOfTheSource) {
     EXPECT_EQ(columns.Merge(otherColumns), 1);
 }
 
+// Merged columns are shared with the source within a context and outlive it; from another context they are
+// copied, as the source's names go with its context.
+TEST_F(StatsObjectsTest, MergedColumnsLiveInTheReceivingContext) {
+    TacStatsColumns columns(context);
+    {
+        TacStatsColumns source(context);
+        source.AddColumn(nullptr, Name(u"t").get(), nullptr, Name(u"id").get());
+        EXPECT_EQ(columns.Merge(source), 1);
+    }
+    EXPECT_TRUE(columns.GetItem(0).FieldName().SameName(*Name(u"id")));
+    {
+        TacBaseSQLContext otherContext;
+        TacStatsColumns source(otherContext);
+        TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(otherContext);
+        name->AddPartText(u"u");
+        source.AddColumn(nullptr, name.get(), nullptr, name.get());
+        EXPECT_EQ(columns.Merge(source), 1);
+    }
+    ASSERT_EQ(columns.GetCount(), 2);
+    EXPECT_EQ(&columns.GetItem(1).ObjectName().Context(), &context);
+    EXPECT_TRUE(columns.GetItem(1).ObjectName().SameName(*Name(u"u")));
+}
+
 // A leaf that uses the object named by its value.
 class UsingLeaf : public test::TestLeaf {
     VELMAR_NODE_CLASS(UsingLeaf, test::TestLeaf)
