@@ -1,12 +1,15 @@
 // Loading a SELECT into the query builder's model and building its SQL back, at growing numbers of model
-// objects: datasources, links and select items in the proportion 50 : 200 : 500. Beside each figure, the
-// same text parsed into a syntax tree alone, the part of the work the model cannot avoid. The growth
-// exponent is the least-squares slope of log time over log size: 1 is linear, 2 quadratic.
+// objects: datasources, links and select items in the proportion 1 : 4 : 10. Beside each figure, the same
+// text parsed into a syntax tree alone, the part of the work the model cannot avoid, and libpg_query's
+// parse and deparse of it, a round trip from text to tree and back done by a peer. The growth exponent is
+// the least-squares slope of log time over log size: 1 is linear, 2 quadratic.
 #include "GrowthExponent.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
 #include "rtl/Unicode.h"
+
+#include <pg_query.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +30,7 @@ struct Shape {
     int SelectItems;
 };
 
-Shape Scaled(int factor) { return {50 * factor, 200 * factor, 500 * factor}; }
+Shape WithTables(int tables) { return {tables, 4 * tables, 10 * tables}; }
 
 // A prefix and a number; built by appending, which GCC 12 does not mistake for an overlapping copy.
 std::string Numbered(const char* prefix, int number) {
@@ -72,6 +75,7 @@ struct Timing {
     double Parse = 0;
     double Load = 0;
     double Build = 0;
+    double PgRoundTrip = 0;
 };
 
 double Median(std::vector<double> values) {
@@ -79,10 +83,24 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-Timing Measure(const std::u16string& text, int runs) {
+// libpg_query's parse into its protobuf tree and deparse of that tree back to text; false when either fails.
+bool PgRoundTrip(const std::string& sql) {
+    PgQueryProtobufParseResult parsed = pg_query_parse_protobuf(sql.c_str());
+    bool ok = parsed.error == nullptr;
+    if (ok) {
+        PgQueryDeparseResult deparsed = pg_query_deparse_protobuf(parsed.parse_tree);
+        ok = deparsed.error == nullptr && deparsed.query != nullptr && deparsed.query[0] != '\0';
+        pg_query_free_deparse_result(deparsed);
+    }
+    pg_query_free_protobuf_parse_result(parsed);
+    return ok;
+}
+
+Timing Measure(const std::string& sql, int runs) {
+    const std::u16string text = Utf8ToUtf16(sql);
     // The dialect the program's builder reads before a connection installs its own.
     TacUniversalSyntaxProvider universal;
-    std::vector<double> parse, load, build;
+    std::vector<double> parse, load, build, pg;
     for (int run = 0; run < runs; ++run) {
         TacQueryBuilder parser(&universal);
         auto start = Clock::now();
@@ -97,29 +115,35 @@ Timing Measure(const std::u16string& text, int runs) {
         const std::u16string built = builder.QueryText();
         build.push_back(Seconds(start));
         if (built.empty()) std::fprintf(stderr, "the model built no SQL\n");
+
+        start = Clock::now();
+        if (!PgRoundTrip(sql)) std::fprintf(stderr, "libpg_query did not read the text back\n");
+        pg.push_back(Seconds(start));
     }
-    return {Median(parse), Median(load), Median(build)};
+    return {Median(parse), Median(load), Median(build), Median(pg)};
 }
 
 } // namespace
 
-// An argument limits the largest multiple (1, 2, 4 or 8; default 8).
+// An argument limits the largest number of tables (30, 50, 100, 200 or 400; default 400).
 int main(int argc, char** argv) {
-    const int largest = argc > 1 ? std::atoi(argv[1]) : 8;
-    std::printf("Query builder: load a SELECT into the model and build its SQL (median of runs)\n");
-    std::printf("%12s %7s %8s %9s %11s %11s %11s %12s %12s\n", "datasources", "links", "items", "SQL bytes", "parse ms",
-                "load ms", "build ms", "load/parse", "build/parse");
+    const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
+    std::printf("Query builder: load a SELECT into the model and build its SQL (median of runs);\n"
+                "pg = libpg_query's parse and deparse of the same text, ratio = (load + build) / pg\n");
+    std::printf("%12s %7s %8s %9s %10s %10s %10s %10s %11s %12s %8s\n", "datasources", "links", "items", "SQL bytes",
+                "parse ms", "load ms", "build ms", "pg ms", "load/parse", "build/parse", "ratio");
     std::vector<bench::SizeAndTime> loads, builds;
-    for (int factor : {1, 2, 4, 8}) {
-        if (factor > largest) break;
-        const Shape shape = Scaled(factor);
+    for (int tables : {30, 50, 100, 200, 400}) {
+        if (tables > largest) break;
+        const Shape shape = WithTables(tables);
         const std::string sql = MakeQuery(shape);
-        const Timing timing = Measure(Utf8ToUtf16(sql), factor <= 2 ? 7 : 3);
-        std::printf("%12d %7d %8d %9zu %11.2f %11.2f %11.2f %12.2f %12.2f\n", shape.Datasources, shape.Links,
-                    shape.SelectItems, sql.size(), timing.Parse * 1e3, timing.Load * 1e3, timing.Build * 1e3,
-                    timing.Load / timing.Parse, timing.Build / timing.Parse);
-        loads.push_back({static_cast<double>(factor), timing.Load});
-        builds.push_back({static_cast<double>(factor), timing.Build});
+        const Timing timing = Measure(sql, tables <= 100 ? 7 : 3);
+        std::printf("%12d %7d %8d %9zu %10.2f %10.2f %10.2f %10.2f %11.2f %12.2f %8.2f\n", shape.Datasources,
+                    shape.Links, shape.SelectItems, sql.size(), timing.Parse * 1e3, timing.Load * 1e3,
+                    timing.Build * 1e3, timing.PgRoundTrip * 1e3, timing.Load / timing.Parse,
+                    timing.Build / timing.Parse, (timing.Load + timing.Build) / timing.PgRoundTrip);
+        loads.push_back({static_cast<double>(tables), timing.Load});
+        builds.push_back({static_cast<double>(tables), timing.Build});
     }
     std::printf("growth exponent: load %.2f, build %.2f (1 is linear)\n", bench::GrowthExponent(loads),
                 bench::GrowthExponent(builds));

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -153,6 +154,9 @@ public:
     // folds unquoted names (upper case without a provider); a quoted one keeps its text unless the dialect
     // ignores case altogether.
     std::u16string NormalizedIdentifierText(const TacNamePart& identifier) const;
+    // A hash of the normalized text, made without building it for the usual ASCII name: identifiers the
+    // rules call the same hash alike.
+    std::size_t NormalizedIdentifierHash(std::u16string_view text, bool caseSensitive) const;
     int CompareIdentifiers(const TacNamePart& a, const TacNamePart& b) const;
     bool SameIdentifier(const TacNamePart& a, const TacNamePart& b) const;
     // Identifiers as above; any other part by its text without regard to case.

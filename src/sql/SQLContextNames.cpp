@@ -9,6 +9,8 @@
 #include "sql/tree/QualifiedName.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 namespace velmar {
 
@@ -61,6 +63,19 @@ std::u16string TacBaseSQLContext::NormalizedIdentifierText(const TacNamePart& id
     case TCaseMap::cmNone: break;
     }
     return identifier.Text;
+}
+
+std::size_t TacBaseSQLContext::NormalizedIdentifierHash(std::u16string_view text, bool caseSensitive) const {
+    if (!IsAscii(text))
+        return std::hash<std::u16string>{}(NormalizedIdentifierText({std::u16string(text), true, caseSensitive}));
+    const TCaseMap map = CaseMapOf(syntaxProvider_, {{}, true, caseSensitive});
+    // FNV-1a over the mapped characters.
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char16_t c : text) {
+        hash ^= MapAscii(c, map);
+        hash *= 1099511628211ULL;
+    }
+    return static_cast<std::size_t>(hash);
 }
 
 int TacBaseSQLContext::CompareIdentifiers(const TacNamePart& a, const TacNamePart& b) const {

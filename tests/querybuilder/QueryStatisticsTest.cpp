@@ -113,6 +113,14 @@ TEST_F(QueryStatisticsTest, ColumnsOfTheSelectListAreSelectedAndOthersNot) {
               (Rows{"(ORDERS.TOTAL)|s|TOTAL||ORDERS|bound", "1 + 2|||||-"}));
 }
 
+TEST_F(QueryStatisticsTest, ATableJoinedToItselfIsOneObjectWithEveryAlias) {
+    // Statistics are made again until a pass adds nothing; an alias first met in a later column still counts.
+    const std::u16string text =
+        u"SELECT a.x, b.x, c.y FROM t a INNER JOIN t b ON a.k = b.k INNER JOIN t c ON c.k = a.k";
+    EXPECT_EQ(Objects(text), (Rows{"||t|abc|-"}));
+    EXPECT_EQ(Columns(text), (Rows{"t.x|selected|-", "t.y|selected|-", "t.k|-|-"}));
+}
+
 TEST_F(QueryStatisticsTest, AnUnknownNameSplitsByWhetherTheDialectHasSchemas) {
     EXPECT_EQ(Objects(u"SELECT x FROM a.b.c"), (Rows{"a|b|c||-"}));
     NoSchemasProvider noSchemas;

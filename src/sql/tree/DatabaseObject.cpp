@@ -68,13 +68,12 @@ TastPtr<TSQLQualifiedName> PlainCopy(const TSQLQualifiedName* name, TacBaseSQLCo
     return copy;
 }
 
-// The name a datasource's object is known by in the statistics: a FROM object's or function's name; an empty
-// name for other datasources.
-TastPtr<TSQLQualifiedName> StatisticsNameOf(const TSQLFromSource& datasource, TacBaseSQLContext& context) {
-    const TSQLQualifiedName* name = nullptr;
-    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) name = object->ObjectName.Get();
-    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) name = function->FunctionName.Get();
-    return PlainCopy(name, context);
+// The name a datasource's object is known by in the statistics (they keep its plain copy, an empty name for
+// null): a FROM object's or function's name; null for other datasources.
+const TSQLQualifiedName* StatisticsNameNodeOf(const TSQLFromSource& datasource) {
+    if (const auto* object = NodeAs<TSQLFromObject>(datasource)) return object->ObjectName.Get();
+    if (const auto* function = NodeAs<TSQLFromFunction>(datasource)) return function->FunctionName.Get();
+    return nullptr;
 }
 
 // Adds the object a name bound to the datasource uses: what a common table expression uses, else the object
@@ -86,7 +85,12 @@ int AddUsedObject(TacStatsObjects& objects, const TSQLFromSource& datasource) {
     }
     if (NodeAs<TSQLFromObject>(datasource) == nullptr && NodeAs<TSQLFromFunction>(datasource) == nullptr) return 0;
     const TastTokenIdentifier* alias = datasource.Alias ? datasource.Alias->AliasName.Get() : nullptr;
-    return objects.AddObject(nullptr, StatisticsNameOf(datasource, objects.Context()).get(), alias) ? 1 : 0;
+    // Statistics are made again until a pass adds nothing, and a name compares as its plain copy does: the
+    // copy is made only for what is not there yet.
+    const TSQLQualifiedName* name = StatisticsNameNodeOf(datasource);
+    const TacStatsObject* entry = name != nullptr ? objects.Find(nullptr, name) : nullptr;
+    if (entry != nullptr && (alias == nullptr || alias->IsEmpty() || entry->Aliases().IndexOf(*alias) >= 0)) return 0;
+    return objects.AddObject(nullptr, PlainCopy(name, objects.Context()).get(), alias) ? 1 : 0;
 }
 
 // An expression that keeps its meaning wherever a column can stand; any other is bracketed when it takes a
@@ -220,7 +224,11 @@ int TSQLObjectColumn::UpdateOwnStatistics() {
         const TacMetadataField& field = datasource->Fields().GetItem(index);
         return added + StatsObjects()->Merge(field.StatsObjects()) + StatsColumns()->Merge(field.StatsColumns());
     }
-    return added + StatsColumns()->AddColumn(nullptr, StatisticsNameOf(*datasource, Context()).get(), nullptr,
+    // As for the object above, the copies are made only for a column not there yet.
+    const TSQLQualifiedName* objectName = StatisticsNameNodeOf(*datasource);
+    if (objectName != nullptr && StatsColumns()->FindColumn(nullptr, objectName, nullptr, this) != nullptr)
+        return added;
+    return added + StatsColumns()->AddColumn(nullptr, PlainCopy(objectName, Context()).get(), nullptr,
                                              PlainCopy(this, Context()).get());
 }
 

@@ -2,8 +2,8 @@
 
 #include "sql/tree/QualifiedName.h"
 
+#include <cstdint>
 #include <optional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,10 +15,12 @@ class TacBaseSyntaxProvider;
 // field by identity, or a name by its identifiers as the name rules compare them), so that filling a list
 // stays linear. An entry with a name that no key can stand for (a part that is not an identifier) is
 // unkeyed: every lookup reads those as well. A key only proposes candidates; the list checks each with its
-// full comparison, so a stale or shared key costs a comparison and never a wrong answer.
+// full comparison, so a stale or shared key costs a comparison and never a wrong answer. Keys are hashed
+// from the name's tokens in place: a list is filled by a lookup per entry of every child, and building a
+// key string for each was most of the cost of filling it.
 class TacStatsIndex {
 public:
-    using TKey = std::u16string;
+    using TKey = std::uint64_t;
 
     explicit TacStatsIndex(TacBaseSQLContext& context) : context_(context) {}
 
@@ -26,7 +28,7 @@ public:
     // None for a null name or one with a part that is not an identifier.
     std::optional<TKey> NameKey(const TSQLQualifiedName* name) const;
     static TKey PointerKey(const void* pointer);
-    static TKey PairKey(const TKey& first, const TKey& second);
+    static TKey PairKey(TKey first, TKey second);
 
     // Indexes the entries up to count; keysOf(index, keys) adds an entry's keys and answers false for an
     // unkeyed entry. The index starts afresh when the name rules changed since the keys were made.
@@ -40,7 +42,7 @@ public:
                 unkeyed_.push_back(indexed_);
                 continue;
             }
-            for (const TKey& key : keys) {
+            for (const TKey key : keys) {
                 std::vector<int>& entries = entries_[key];
                 if (entries.empty() || entries.back() != indexed_) entries.push_back(indexed_);
             }
@@ -50,7 +52,7 @@ public:
     // The first entry in list order, among those under key and the unkeyed ones, that match accepts; -1 for
     // none.
     template <class Match>
-    int FindFirst(const TKey& key, Match match) const {
+    int FindFirst(TKey key, Match match) const {
         static const std::vector<int> none;
         const auto found = entries_.find(key);
         const std::vector<int>& keyed = found != entries_.end() ? found->second : none;
@@ -65,6 +67,9 @@ public:
 
 private:
     bool RulesChanged();
+    // Adds the hashes of the name's parts as its listing orders them (the database link's, then its own);
+    // false at a part that is not an identifier.
+    bool HashParts(const TSQLQualifiedName& name, TKey& key) const;
 
     TacBaseSQLContext& context_;
     std::unordered_map<TKey, std::vector<int>> entries_;

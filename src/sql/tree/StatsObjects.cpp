@@ -55,6 +55,14 @@ TacStatsObject& TacStatsObjects::Add(TacWeakRef<TacMetadataObject> metadataObjec
 void TacStatsObjects::Clear() {
     items_.clear();
     index_.Clear();
+    merged_.Clear();
+    stamp_ = TacStatsMergeMarks::NewStamp();
+}
+
+void TacStatsObjects::AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias) {
+    if (entry.Aliases().IndexOf(alias) >= 0) return;
+    entry.Aliases().Add(alias.Clone(context_));
+    stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
 TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const {
@@ -87,25 +95,23 @@ bool TacStatsObjects::AddObject(TacWeakRef<TacMetadataObject> metadataObject, co
     TacStatsObject* entry = Find(metadataObject.Get(), name);
     const bool added = entry == nullptr;
     if (added) entry = &Add(metadataObject, name);
-    if (alias != nullptr && !alias->IsEmpty() && entry->Aliases().IndexOf(*alias) < 0)
-        entry->Aliases().Add(alias->Clone(context_));
+    if (alias != nullptr && !alias->IsEmpty()) AddAlias(*entry, *alias);
     return added;
 }
 
 int TacStatsObjects::Merge(const TacStatsObjects& other) {
     if (&other == this) return 0;
     int added = 0;
-    for (const std::unique_ptr<TacStatsObject>& item : other.items_) {
-        TacStatsObject* entry = Find(item->MetadataObject(), &item->ObjectName());
+    for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
+        const TacStatsObject& item = *other.items_[static_cast<std::size_t>(index)];
+        TacStatsObject* entry = Find(item.MetadataObject(), &item.ObjectName());
         if (entry == nullptr) {
-            entry = &Add(item->MetadataObjectRef(), &item->ObjectName());
+            entry = &Add(item.MetadataObjectRef(), &item.ObjectName());
             ++added;
         }
-        for (int i = 0; i < item->Aliases().GetCount(); ++i) {
-            const TastTokenIdentifier* alias = item->Aliases().GetIdentifier(i);
-            if (entry->Aliases().IndexOf(*alias) < 0) entry->Aliases().Add(alias->Clone(context_));
-        }
+        for (int i = 0; i < item.Aliases().GetCount(); ++i) AddAlias(*entry, *item.Aliases().GetIdentifier(i));
     }
+    merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
 }
 
@@ -118,25 +124,30 @@ void TacStatsObjects::Assign(const TacStatsObjects& other) {
 
 TacStatsColumns::~TacStatsColumns() = default;
 
-TacStatsColumn& TacStatsColumns::GetItem(int index) const {
+const TacStatsColumn& TacStatsColumns::GetItem(int index) const {
     CheckListIndex(index, GetCount());
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
-                                     TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName) {
-    items_.push_back(std::make_unique<TacStatsColumn>(context_, metadataObject, objectName, metadataField, fieldName));
+const TacStatsColumn& TacStatsColumns::Add(TacWeakRef<TacMetadataObject> metadataObject,
+                                           const TSQLQualifiedName* objectName,
+                                           TacWeakRef<TacMetadataField> metadataField,
+                                           const TSQLQualifiedName* fieldName) {
+    items_.push_back(std::make_shared<TacStatsColumn>(context_, metadataObject, objectName, metadataField, fieldName));
     return *items_.back();
 }
 
 void TacStatsColumns::Clear() {
     items_.clear();
     index_.Clear();
+    merged_.Clear();
+    stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
-TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
-                                            const TSQLQualifiedName* objectName, const TacMetadataField* metadataField,
-                                            const TSQLQualifiedName* fieldName) const {
+const TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObject,
+                                                  const TSQLQualifiedName* objectName,
+                                                  const TacMetadataField* metadataField,
+                                                  const TSQLQualifiedName* fieldName) const {
     const auto matches = [&](const TacStatsColumn& item) {
         const bool sameObject = metadataObject != nullptr ? item.MetadataObject() == metadataObject
                                                           : SameName(item.ObjectName(), objectName);
@@ -148,7 +159,7 @@ TacStatsColumn* TacStatsColumns::FindColumn(const TacMetadataObject* metadataObj
     const std::optional<TacStatsIndex::TKey> field =
         metadataField != nullptr ? TacStatsIndex::PointerKey(metadataField) : index_.NameKey(fieldName);
     if (!object || !field) {
-        for (const std::unique_ptr<TacStatsColumn>& item : items_)
+        for (const std::shared_ptr<const TacStatsColumn>& item : items_)
             if (matches(*item)) return item.get();
         return nullptr;
     }
@@ -181,16 +192,26 @@ int TacStatsColumns::AddColumn(TacWeakRef<TacMetadataObject> metadataObject, con
 int TacStatsColumns::Merge(const TacStatsColumns& other) {
     if (&other == this) return 0;
     int added = 0;
-    for (const std::unique_ptr<TacStatsColumn>& item : other.items_)
-        added +=
-            AddColumn(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
+    const bool share = &other.context_ == &context_;
+    for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
+        const std::shared_ptr<const TacStatsColumn>& item = other.items_[static_cast<std::size_t>(index)];
+        if (FindColumn(item->MetadataObject(), &item->ObjectName(), item->MetadataField(), &item->FieldName()) !=
+            nullptr)
+            continue;
+        if (share)
+            items_.push_back(item);
+        else
+            Add(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
+        ++added;
+    }
+    merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
 }
 
 void TacStatsColumns::Assign(const TacStatsColumns& other) {
     if (&other == this) return;
     Clear();
-    for (const std::unique_ptr<TacStatsColumn>& item : other.items_)
+    for (const std::shared_ptr<const TacStatsColumn>& item : other.items_)
         Add(item->MetadataObjectRef(), &item->ObjectName(), item->MetadataFieldRef(), &item->FieldName());
 }
 

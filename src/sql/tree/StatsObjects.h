@@ -2,6 +2,7 @@
 
 #include "rtl/WeakRef.h"
 #include "sql/tree/StatsIndex.h"
+#include "sql/tree/StatsMergeMarks.h"
 
 #include <memory>
 #include <vector>
@@ -80,17 +81,27 @@ public:
     bool AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
                    const TastTokenIdentifier* alias);
     // Finds or adds every entry of the other list and gives it the aliases it lacks; the entries added.
+    // Entries merged before, while neither list was emptied and no alias was added to the other, are not
+    // read again.
     int Merge(const TacStatsObjects& other);
     // The other's objects, without their aliases.
     void Assign(const TacStatsObjects& other);
 
 private:
+    // Adds the alias to the entry when it lacks it.
+    void AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias);
+
     TacBaseSQLContext& context_;
     std::vector<std::unique_ptr<TacStatsObject>> items_;
     mutable TacStatsIndex index_;
+    // Changes when the list is emptied or an entry gains an alias.
+    std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();
+    TacStatsMergeMarks merged_;
 };
 
-// The columns a subtree uses, each once, in order of addition.
+// The columns a subtree uses, each once, in order of addition. An entry never changes once added, so a list
+// merged into another of the same context shares its entries with it rather than copying their names: every
+// column a query uses is in the lists of all the nodes above it.
 class TacStatsColumns {
 public:
     explicit TacStatsColumns(TacBaseSQLContext& context) : context_(context), index_(context) {}
@@ -100,24 +111,28 @@ public:
     void Clear();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Raises EListError for an index outside the list.
-    TacStatsColumn& GetItem(int index) const;
-    TacStatsColumn& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
-                        TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
+    const TacStatsColumn& GetItem(int index) const;
+    const TacStatsColumn& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
+                              TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
     // The first entry that matches: the metadata objects where given (by identity), else the names.
-    TacStatsColumn* FindColumn(const TacMetadataObject* metadataObject, const TSQLQualifiedName* objectName,
-                               const TacMetadataField* metadataField, const TSQLQualifiedName* fieldName) const;
+    const TacStatsColumn* FindColumn(const TacMetadataObject* metadataObject, const TSQLQualifiedName* objectName,
+                                     const TacMetadataField* metadataField, const TSQLQualifiedName* fieldName) const;
     // 1 when a new entry was added, 0 when one was found.
     int AddColumn(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* objectName,
                   TacWeakRef<TacMetadataField> metadataField, const TSQLQualifiedName* fieldName);
-    // AddColumn for every entry of the other list; the entries added.
+    // AddColumn for every entry of the other list; the entries added. Entries merged before, while neither
+    // list was emptied, are not read again.
     int Merge(const TacStatsColumns& other);
     // Copies of the other's entries.
     void Assign(const TacStatsColumns& other);
 
 private:
     TacBaseSQLContext& context_;
-    std::vector<std::unique_ptr<TacStatsColumn>> items_;
+    std::vector<std::shared_ptr<const TacStatsColumn>> items_;
     mutable TacStatsIndex index_;
+    // Entries never change once added, so this changes only when the list is emptied.
+    std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();
+    TacStatsMergeMarks merged_;
 };
 
 } // namespace velmar

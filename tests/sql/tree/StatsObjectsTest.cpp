@@ -59,6 +59,8 @@ TEST_F(StatsObjectsTest, NamesAreTheSameByTheDialectsCaseRule) {
         {TacIdentCaseSensitivity::icsSensitiveUpperCase, u"\"t\"", u"\"T\"", 2},
         {TacIdentCaseSensitivity::icsSensitiveUpperCase, u"t", u"\"T\"", 1},
         {TacIdentCaseSensitivity::icsSensitiveLowerCase, u"t", u"\"T\"", 2},
+        {TacIdentCaseSensitivity::icsNonSensitive, u"\u00e4t", u"\u00c4T", 1},
+        {TacIdentCaseSensitivity::icsSensitiveUpperCase, u"\"\u00e4t\"", u"\"\u00c4t\"", 2},
     };
     for (const NameCase& c : cases) {
         provider.SetIdentCaseSens(c.CaseRule);
@@ -114,6 +116,76 @@ TEST_F(StatsObjectsTest, MergeAddsOnlyWhatIsMissing) {
     EXPECT_EQ(columns.Merge(otherColumns), 0);
     EXPECT_NE(columns.FindColumn(nullptr, Name(u"u").get(), nullptr, Name(u"id").get()), nullptr);
     EXPECT_EQ(columns.FindColumn(nullptr, Name(u"v").get(), nullptr, Name(u"id").get()), nullptr);
+}
+
+// Names that differ only in the database link they go through are different objects; the link's name
+// follows the same case rule as the name's own parts.
+TEST_F(StatsObjectsTest, TheDatabaseLinkIsPartOfTheName) {
+    const auto linked = [this](const char16_t* link) {
+        TastPtr<TSQLQualifiedName> name = Name(u"t");
+        name->DatabaseLink.Reset(Name(link));
+        return name;
+    };
+    TacStatsObjects objects(context);
+    EXPECT_TRUE(objects.AddObject(nullptr, linked(u"l1").get(), nullptr));
+    EXPECT_TRUE(objects.AddObject(nullptr, linked(u"l2").get(), nullptr));
+    EXPECT_TRUE(objects.AddObject(nullptr, Name(u"t").get(), nullptr));
+    EXPECT_FALSE(objects.AddObject(nullptr, linked(u"L1").get(), nullptr));
+    EXPECT_EQ(objects.GetCount(), 3);
+}
+
+// Merging the same list again reads only what it gained since, so whatever changes what was read before must
+// have it read again: the source emptied and refilled to the same count, an alias added to an entry already
+// merged, the receiving list emptied.
+TEST_F(StatsObjectsTest, MergingAgainSeesEveryChangeOfTheSource) {
+    TacStatsObjects objects(context), other(context);
+    other.AddObject(nullptr, Name(u"t").get(), Alias(u"a").get());
+    EXPECT_EQ(objects.Merge(other), 1);
+    other.AddObject(nullptr, Name(u"t").get(), Alias(u"b").get());
+    EXPECT_EQ(objects.Merge(other), 0);
+    EXPECT_EQ(Aliases(objects.GetItem(0)), "a;b;");
+    other.Clear();
+    other.AddObject(nullptr, Name(u"u").get(), nullptr);
+    EXPECT_EQ(objects.Merge(other), 1);
+    objects.Clear();
+    EXPECT_EQ(objects.Merge(other), 1);
+
+    TacStatsColumns columns(context), otherColumns(context);
+    otherColumns.AddColumn(nullptr, Name(u"t").get(), nullptr, Name(u"id").get());
+    EXPECT_EQ(columns.Merge(otherColumns), 1);
+    otherColumns.AddColumn(nullptr, Name(u"t").get(), nullptr, Name(u"name").get());
+    EXPECT_EQ(columns.Merge(otherColumns), 1);
+    otherColumns.Clear();
+    otherColumns.AddColumn(nullptr, Name(u"u").get(), nullptr, Name(u"id").get());
+    EXPECT_EQ(columns.Merge(otherColumns), 1);
+    EXPECT_EQ(columns.GetCount(), 3);
+    columns.Assign(otherColumns);
+    EXPECT_EQ(columns.Merge(otherColumns), 0);
+    columns.Clear();
+    EXPECT_EQ(columns.Merge(otherColumns), 1);
+}
+
+// Merged columns are shared with the source within a context and outlive it; from another context they are
+// copied, as the source's names go with its context.
+TEST_F(StatsObjectsTest, MergedColumnsLiveInTheReceivingContext) {
+    TacStatsColumns columns(context);
+    {
+        TacStatsColumns source(context);
+        source.AddColumn(nullptr, Name(u"t").get(), nullptr, Name(u"id").get());
+        EXPECT_EQ(columns.Merge(source), 1);
+    }
+    EXPECT_TRUE(columns.GetItem(0).FieldName().SameName(*Name(u"id")));
+    {
+        TacBaseSQLContext otherContext;
+        TacStatsColumns source(otherContext);
+        TastPtr<TSQLQualifiedName> name = NewNode<TSQLQualifiedName>(otherContext);
+        name->AddPartText(u"u");
+        source.AddColumn(nullptr, name.get(), nullptr, name.get());
+        EXPECT_EQ(columns.Merge(source), 1);
+    }
+    ASSERT_EQ(columns.GetCount(), 2);
+    EXPECT_EQ(&columns.GetItem(1).ObjectName().Context(), &context);
+    EXPECT_TRUE(columns.GetItem(1).ObjectName().SameName(*Name(u"u")));
 }
 
 // A leaf that uses the object named by its value.
