@@ -534,11 +534,9 @@ bool TacParserEngine::Recognize(TacParseEntry entry, const TacBaseParser& parser
                                 " entry");
     RequireTextLists();
     entry_ = entry;
-    // Every level opens at a token after the one the level around it opened at, and the estimates of the levels a
-    // path would open go a few further.
+    // The estimates of the levels a path would open go a few further than the levels it can open.
     constexpr int kLevelMargin = 8;
-    closeUnfollowed_ =
-        tuning_.CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= tuning_.NestingLimit;
+    closeUnfollowed_ = tuning_.CloseUnfollowedBranches && LevelsBelowLimit(kLevelMargin);
     closeBeside_ = tuning_.CloseUnfollowedBranches && !closeUnfollowed_;
     skipLevels_ = tuning_.SkipLevels;
     closedUnfollowed_ = false;

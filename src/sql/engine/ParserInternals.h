@@ -319,7 +319,7 @@ private:
     // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
     // right after a production it enters first.
     [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
-    // As Unfollowed, in a text long enough to reach the nesting limit, beside an earlier branch: only after a
+    // As Unfollowed, in a text whose levels could reach the nesting limit, beside an earlier branch: only after a
     // production that the earlier branch enters at the same token on every way.
     [[gnu::noinline]] bool UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex);
     // Whether the branch beside enters the production at the token on every way, away from the nesting limit; then
@@ -332,6 +332,9 @@ private:
     // The index of the last token of one of the needed kinds, or -1; kept for the parse.
     [[gnu::noinline]] int FindLastNeeded(int set);
     void NoteLastOfKinds();
+    // Whether no path can open more levels than the nesting limit less the margin in this text, counted by its tokens
+    // that a production may begin with.
+    bool LevelsBelowLimit(int margin) const;
     // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
     // before the token after them.
     bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
@@ -719,7 +722,7 @@ private:
     static constexpr int kUnknownLast = -2;
     // Whether this recognition closes unfollowed branches, and whether it closed one.
     bool closeUnfollowed_ = false;
-    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the length of the text.
+    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the levels the text could open.
     bool closeBeside_ = false;
     bool closedUnfollowed_ = false;
     // The token indexes where a path entering the productions marked is about to enter them again in a later branch

@@ -3,6 +3,7 @@
 #include "sql/engine/ParserInternals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -148,6 +149,22 @@ bool TacParserEngine::EnteredBeside(const TacBranch& beside, int production, int
     const std::vector<int>* entered = beside.EnteredAtToken.At(KindAt(start));
     if (!entered || std::ranges::find(*entered, production) == entered->end()) return false;
     peakDepth_ = std::max(peakDepth_, depth_ + kLevelsPast);
+    return true;
+}
+
+// Every level opens at a token after the one the level around it opened at, and a path goes on past the token a level
+// opened at only where a production that started there took it first: each level but the innermost one opens at a
+// token of a kind that some production may begin with. A closing bracket is none, so brackets nested to the limit
+// bound their levels by half of their tokens, where a bound by all of them would stop closing branches half way.
+bool TacParserEngine::LevelsBelowLimit(int margin) const {
+    const int levels = tuning_.NestingLimit - margin;
+    const std::vector<TacToken>& tokens = scanner_.Tokens();
+    if (std::cmp_less_equal(tokens.size(), levels)) return true;
+    TacKindSet beginnings;
+    for (const TacProduction& production : grammar_.Productions()) beginnings.AddAll(production.First);
+    int opening = 1;
+    for (const TacToken& token : tokens)
+        if (beginnings.Contains(token.Kind) && ++opening > levels) return false;
     return true;
 }
 
