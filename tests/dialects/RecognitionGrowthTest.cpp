@@ -240,6 +240,19 @@ TEST_P(DeepBracketsTest, WorkIsThatOfAFarNestingLimit) {
     EXPECT_EQ(RecognitionWork(dialect, sql, limit), RecognitionWork(dialect, sql, 10 * limit));
 }
 
+// From some 488 brackets on, the text holds more tokens a production may begin with than the limit leaves levels, and
+// a branch after which the text lacks a token is left out only where the branch before it vouches for it: each level
+// there costs the way points and production runs that a level before costs.
+TEST_P(DeepBracketsTest, LevelsNextToTheNestingLimitCostWhatLevelsBeforeThemCost) {
+    const TacDialect& dialect = *GetParam();
+    const int limit = TacParserTuning::kDefaultNestingLimit;
+    const Work works[] = {RecognitionWork(dialect, Brackets(480), limit),
+                          RecognitionWork(dialect, Brackets(488), limit),
+                          RecognitionWork(dialect, Brackets(496), limit)};
+    EXPECT_EQ(works[2].WayPoints - works[1].WayPoints, works[1].WayPoints - works[0].WayPoints);
+    EXPECT_EQ(works[2].ProductionRuns - works[1].ProductionRuns, works[1].ProductionRuns - works[0].ProductionRuns);
+}
+
 INSTANTIATE_TEST_SUITE_P(Registry, DeepBracketsTest, ::testing::ValuesIn(RegisteredDialects()),
                          [](const auto& param) { return std::string(param.param->Name()); });
 

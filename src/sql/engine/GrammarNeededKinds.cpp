@@ -16,6 +16,7 @@ struct FoundNeeds {
     struct Set {
         TacKindSet Kinds;
         int Follows = -1; // the production, where the path enters it before it takes a token
+        int FollowsNext = -1; // the production, where the path enters it right after it took the token
     };
     std::vector<Set> Sets;
     int After = 0;
@@ -61,7 +62,8 @@ FoundNeeds NeedsOf(const std::vector<TacProduction>& productions, const TacBranc
         const bool atToken = found.After == 0;
         if (atToken && unguarded) found.EnteredAtToken.push_back(element.Production);
         // The end of the text is always there to be found.
-        if (!next.Kinds.Contains(kEndKind)) found.Sets.push_back({next.Kinds, atToken ? element.Production : -1});
+        if (!next.Kinds.Contains(kEndKind))
+            found.Sets.push_back({next.Kinds, atToken ? element.Production : -1, atToken ? -1 : element.Production});
         const TacProduction& production = productions[static_cast<std::size_t>(element.Production)];
         // Past a token, the kind that opens the production's branches is not known.
         if (found.After != 0 || production.Nullable) break;
@@ -104,6 +106,7 @@ void TacGrammar::ComputeNeeds() {
                     for (std::size_t k = 0; k < found.Sets.size(); ++k) {
                         need.Sets[k] = number(found.Sets[k].Kinds);
                         need.Follows[k] = found.Sets[k].Follows;
+                        need.FollowsNext[k] = found.Sets[k].FollowsNext;
                     }
                     branch.Needs.Add(kind, need);
                 }

@@ -80,7 +80,8 @@ struct TacParserTuning {
     // could still take tokens no other path takes, which decides the furthest-token error, so a text that is not
     // recognized is recognized once more without this. In a text that holds enough tokens a production may begin with
     // to reach the nesting limit, only beside an earlier branch that enters that production at the same token on every
-    // way, which the limit would stop first; a text that the limit stopped there is not recognized again.
+    // way, or that the lone path took into it there as deep, which the limit would stop first; a text that the limit
+    // stopped there is not recognized again.
     bool CloseUnfollowedBranches = true;
     std::size_t ReuseReplaysFrom = 256;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
