@@ -14,7 +14,11 @@
 #include "dialects/informix/InformixDialect.h"
 #include "dialects/interbase/IBDialect.h"
 #include "dialects/mssql/MSSQLDialect.h"
+#include "dialects/mysql/MySQLDialect.h"
 #include "dialects/oracle/OracleDialect.h"
+#include "dialects/postgresql/PostgreSQLDialect.h"
+#include "dialects/sql2003/SQL2003Dialect.h"
+#include "dialects/sql89/SQL89Dialect.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sybase/SybaseDialect.h"
@@ -28,6 +32,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -81,6 +86,22 @@ std::string KeywordColumnsWithAliases(int n) {
 // that another WHEN of the CASE around it could follow.
 std::string BracketedOperandCaseNesting(int depth) {
     return "SELECT " + Repeat("CASE (a) WHEN 1 THEN ", depth) + "0" + Repeat(" ELSE 0 END", depth) + " FROM t";
+}
+
+// Every dialect reads nested brackets.
+const std::vector<const TacDialect*> kEvery = {
+    &kAccessDialect, &kDB2Dialect,   &kFirebirdDialect, &kInformixDialect,   &kIBDialect,
+    &kMSSQLDialect,  &kMySQLDialect, &kOracleDialect,   &kPostgreSQLDialect, &kSQL2003Dialect,
+    &kSQL89Dialect,  &kSQL92Dialect, &kSQLiteDialect,   &kSybaseDialect,     &kUniversalDialect};
+
+// Doubling up to 128, then in steps of a quarter of that, closer at the last levels the nesting limit lets through, up
+// to as many brackets as the limit has levels, which it refuses: the exponent is fitted at the deep end, where the
+// engine must leave out what it leaves out in a shallow text.
+std::vector<int> UpToNestingLimit() {
+    std::vector<int> sizes = {8, 16, 32, 64};
+    for (int n = 128; n <= 480; n += 32) sizes.push_back(n);
+    sizes.insert(sizes.end(), {488, 496, TacParserTuning::kDefaultNestingLimit});
+    return sizes;
 }
 
 std::vector<int> Doubling(int from, int to) {
@@ -137,13 +158,15 @@ Point Run(const GrowthShape& shape, const TacDialect& dialect, int size) {
     return point;
 }
 
-// Least-squares slope of log time over log size, over the four largest recognized sizes: at small sizes
-// the fixed cost of a parse hides the growth.
+// Least-squares slope of log time over log size, over the recognized sizes from an eighth of the largest one on
+// (of doubling sizes, the four largest): at small sizes the fixed cost of a parse hides the growth.
 double GrowthExponent(const std::vector<Point>& points) {
+    int largest = 0;
+    for (const Point& p : points)
+        if (p.Recognized) largest = std::max(largest, p.Size);
     std::vector<SizeAndTime> fitted;
     for (const Point& p : points)
-        if (p.Recognized) fitted.push_back({static_cast<double>(p.Size), p.Seconds});
-    if (fitted.size() > 4) fitted.erase(fitted.begin(), fitted.end() - 4);
+        if (p.Recognized && 8 * p.Size >= largest) fitted.push_back({static_cast<double>(p.Size), p.Seconds});
     return bench::GrowthExponent(fitted);
 }
 
@@ -173,10 +196,12 @@ void MeasureGrowth(const GrowthShape& shape, const TacDialect& dialect) {
 
 } // namespace
 
-int main() {
+// With an argument, only the shapes whose name holds it.
+int main(int argc, char** argv) {
+    const std::string_view only = argc > 1 ? argv[1] : "";
     const Mode criteria{TacParseEntry::SearchCondition, false};
     const std::vector<GrowthShape> shapes = {
-        {"nested brackets", Brackets, Doubling(8, 1024), kAllAndOracle},
+        {"nested brackets", Brackets, UpToNestingLimit(), kEvery},
         {"sub-queries", SubQueries, Doubling(8, 1024), kAll},
         {"function calls", FunctionCalls, Doubling(8, 1024), kAllAndOracle},
         {"CASE nesting", CaseNesting, Doubling(8, 1024), kAllAndOracle},
@@ -216,10 +241,9 @@ int main() {
     std::printf("Scan plus recognition per size, in a child process each: time and peak memory beyond the text.\n"
                 "Sizes past the nesting limit are not recognized and left out of the exponent.\n\n");
     // The grammars are read at first use: read them here, so that no child spends its time on it.
-    for (const auto* dialects : {&kAllAndOracle, &kFirebirdFamily})
-        for (const TacDialect* dialect : *dialects) ScanAndRecognize(*dialect, u"SELECT a FROM t");
-    ScanAndRecognize(kAccessDialect, u"SELECT a FROM t");
+    for (const TacDialect* dialect : kEvery) ScanAndRecognize(*dialect, u"SELECT a FROM t");
     for (const GrowthShape& shape : shapes)
-        for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
+        if (std::string_view(shape.Name).find(only) != std::string_view::npos)
+            for (const TacDialect* dialect : shape.Dialects) MeasureGrowth(shape, *dialect);
     return 0;
 }

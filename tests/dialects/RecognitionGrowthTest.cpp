@@ -1,4 +1,6 @@
+#include "NestingShapes.h"
 #include "RepeatedText.h"
+#include "dialects/DialectRegistry.h"
 #include "dialects/access/AccessDialect.h"
 #include "dialects/db2/DB2Dialect.h"
 #include "dialects/informix/InformixDialect.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <string>
 
 namespace velmar::test {
@@ -167,9 +171,9 @@ const GrowthCase kGrowthCases[] = {
     {"DB2LongSumInBrackets", &kDB2Dialect, TacParseEntry::SelectStatement, true, LongSumInBrackets, 200},
     {"DB2KeywordColumnsWithAliases", &kDB2Dialect, TacParseEntry::SelectStatement, true, KeywordColumnsWithAliases,
      100},
-    // From about 55 levels of CASE on, the text holds more tokens than the nesting limit allows levels and the
-    // engine takes one look ahead less (CloseUnfollowedBranches): the way points step up once there, so the nestings
-    // compared lie past the step.
+    // From about 55 levels of CASE on, the text holds more tokens that a production may begin with than the nesting
+    // limit allows levels, and the engine takes one look ahead less (CloseUnfollowedBranches): the way points step up
+    // once there, so the nestings compared lie past the step.
     {"DB2CaseNesting", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseNesting, 60},
     {"DB2CaseInThen", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseInThen, 60},
     {"DB2CaseOperandInThen", &kDB2Dialect, TacParseEntry::SelectStatement, true, CaseOperandInThen, 60},
@@ -204,6 +208,53 @@ TEST_P(RecognitionGrowthTest, WorkGrowsLinearly) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RecognitionGrowthTest, ::testing::ValuesIn(kGrowthCases),
                          [](const auto& param) { return std::string(param.param.Name); });
+
+class DeepBracketsTest : public ::testing::TestWithParam<const TacDialect*> {};
+
+struct Work {
+    std::size_t WayPoints = 0;
+    std::size_t ProductionRuns = 0;
+    bool operator==(const Work&) const = default;
+};
+
+void PrintTo(const Work& work, std::ostream* out) {
+    *out << work.WayPoints << " way points, " << work.ProductionRuns << " production runs";
+}
+
+Work RecognitionWork(const TacDialect& dialect, const std::string& sql, int nestingLimit) {
+    std::unique_ptr<TacBaseScanner> scanner = dialect.CreateScanner();
+    scanner->Tokenize(Utf8ToUtf16(sql));
+    std::unique_ptr<TacBaseParser> parser = dialect.CreateParser(*scanner);
+    parser->Tuning.NestingLimit = nestingLimit;
+    EXPECT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
+    return {parser->WayPointCount(), parser->ProductionRuns()};
+}
+
+// 400 nested brackets open some 400 levels in a text of twice as many tokens as the limit has levels; the closing
+// brackets open none. Where no level comes near the limit, the engine leaves out the same branches and skips the same
+// levels as under a limit ten times as far: its work per level stays that of a shallow nesting.
+TEST_P(DeepBracketsTest, WorkIsThatOfAFarNestingLimit) {
+    const TacDialect& dialect = *GetParam();
+    const int limit = TacParserTuning::kDefaultNestingLimit;
+    const std::string sql = Brackets(400);
+    EXPECT_EQ(RecognitionWork(dialect, sql, limit), RecognitionWork(dialect, sql, 10 * limit));
+}
+
+// From some 488 brackets on, the text holds more tokens a production may begin with than the limit leaves levels, and
+// a branch after which the text lacks a token is left out only where the branch before it vouches for it: each level
+// there costs the way points and production runs that a level before costs.
+TEST_P(DeepBracketsTest, LevelsNextToTheNestingLimitCostWhatLevelsBeforeThemCost) {
+    const TacDialect& dialect = *GetParam();
+    const int limit = TacParserTuning::kDefaultNestingLimit;
+    const Work works[] = {RecognitionWork(dialect, Brackets(480), limit),
+                          RecognitionWork(dialect, Brackets(488), limit),
+                          RecognitionWork(dialect, Brackets(496), limit)};
+    EXPECT_EQ(works[2].WayPoints - works[1].WayPoints, works[1].WayPoints - works[0].WayPoints);
+    EXPECT_EQ(works[2].ProductionRuns - works[1].ProductionRuns, works[1].ProductionRuns - works[0].ProductionRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, DeepBracketsTest, ::testing::ValuesIn(RegisteredDialects()),
+                         [](const auto& param) { return std::string(param.param->Name()); });
 
 } // namespace
 } // namespace velmar::test

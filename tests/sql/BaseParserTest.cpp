@@ -490,9 +490,9 @@ TEST(EngineTest, OnePathPerTokenIndexBoundsTheLists) {
 // Both predicates read the operand before a D or an E (or an X); where the text holds none from the operand on, the
 // later one is not entered, also where nothing else rules it out: after a plain operand, and after a call, whose name
 // the text always follows with a bracket. An E before the operand does not keep it open.
-// In a text with more tokens than the nesting limit has levels, such a branch is left out only beside an earlier branch
-// that reads the same operand at the same token, which would reach the limit first; beside one that reads another
-// production there, it is entered.
+// In a text with more tokens a production may begin with than the nesting limit has levels, such a branch is left out
+// only beside an earlier branch that reads the same operand at the same token, which would reach the limit first;
+// beside one that reads another production there, it is entered.
 TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
     const std::string operand = "Start = Cond { ',' Cond } ; Cond = ( Short | Long ) ; Short = Sum D A ; "
                                 "Long = Sum E A ; Sum = A { C A } ;";
@@ -504,7 +504,7 @@ TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
     struct Case {
         const std::string& Rules;
         const char16_t* Text;
-        bool Long; // the nesting limit is the number of tokens
+        bool Long; // the nesting limit is a few levels past the five the text opens
         bool Closes;
     };
     const Case cases[] = {
@@ -521,7 +521,7 @@ TEST(EngineTest, BranchWhoseWordTheTextLacksIsNotEntered) {
         std::string traces[2];
         for (const bool close : {false, true}) {
             TacBaseParser parser(grammar, scanner);
-            if (c.Long) parser.Tuning.NestingLimit = scanner.GetTokenCount();
+            if (c.Long) parser.Tuning.NestingLimit = 8;
             parser.Tuning.RuleOutBranches = false;
             parser.Tuning.CloseRereadingBranches = false;
             parser.Tuning.CloseUnfollowedBranches = close;

@@ -460,6 +460,7 @@ void TacParserEngine::DropRepeatedRoundStarts(PathList& paths, std::vector<int>&
 }
 
 void TacParserEngine::MatchAlternatives(const TacGrammarElement& element, PathList& paths) {
+    const std::size_t vouches = vouches_.size();
     const BranchChoice choice = tuning_.PickSoleBranch ? SoleBranch(element, paths) : BranchChoice{kSeveralBranches};
     const int sole = choice.Sole;
     if (sole == kNoBranch) {
@@ -469,9 +470,12 @@ void TacParserEngine::MatchAlternatives(const TacGrammarElement& element, PathLi
     if (sole >= 0) {
         RecordDecision(paths, sole);
         MatchSequence(element.Branches[static_cast<std::size_t>(sole)].Items, paths);
+        if (vouches_.size() != vouches) SettleVouches(vouches);
         MergeSameIndexes(paths);
         return;
     }
+    // The branches left out of a sole branch are entered.
+    vouches_.resize(vouches);
     BreakWatch();
     ListLease saved(*this);
     ListLease result(*this);
@@ -534,19 +538,25 @@ bool TacParserEngine::Recognize(TacParseEntry entry, const TacBaseParser& parser
                                 " entry");
     RequireTextLists();
     entry_ = entry;
-    // Every level opens at a token after the one the level around it opened at, and the estimates of the levels a
-    // path would open go a few further.
+    // The estimates of the levels a path would open go a few further than the levels it can open.
     constexpr int kLevelMargin = 8;
-    closeUnfollowed_ =
-        tuning_.CloseUnfollowedBranches && scanner_.GetTokenCount() + kLevelMargin <= tuning_.NestingLimit;
+    closeUnfollowed_ = tuning_.CloseUnfollowedBranches && LevelsBelowLimit(kLevelMargin);
     closeBeside_ = tuning_.CloseUnfollowedBranches && !closeUnfollowed_;
+    vouching_ = closeBeside_;
     skipLevels_ = tuning_.SkipLevels;
     closedUnfollowed_ = false;
     if (tuning_.CloseUnfollowedBranches) {
         work_.LastOfNeeded.assign(grammar_.NeededKinds().size(), kUnknownLast);
         work_.LastOfKinds.clear();
     }
-    if (RecognizeFrom(production)) return true;
+    bool recognized = RecognizeFrom(production);
+    if (unvouched_) {
+        ReleaseRecognition();
+        vouching_ = false;
+        closedUnfollowed_ = false;
+        recognized = RecognizeFrom(production);
+    }
+    if (recognized) return true;
     // A branch left out could have taken the furthest token, and a level skipped could have counted further or
     // reached the nesting limit elsewhere. A branch left out beside another one would not have reached the limit
     // first, so where the limit stopped the parse, no other token is to be named.
@@ -554,6 +564,7 @@ bool TacParserEngine::Recognize(TacParseEntry entry, const TacBaseParser& parser
     ReleaseRecognition();
     closeUnfollowed_ = false;
     closeBeside_ = false;
+    vouching_ = false;
     skipLevels_ = false;
     return RecognizeFrom(production);
 }
@@ -600,9 +611,13 @@ bool TacParserEngine::RecognizeFrom(int production) {
     work_.PartKinds.clear();
     work_.PartLooks.clear();
     work_.WatchLooks.clear();
+    work_.PartEntries.clear();
+    work_.WatchEntries.clear();
     watches_.clear();
     watching_ = false;
     skippedLevels_ = false;
+    vouches_.clear();
+    unvouched_ = false;
     stamp_ = 0;
     eager_ = EagerStarts();
     runFrom_ = 0;

@@ -99,6 +99,8 @@ struct TacBranchNeed {
     // Of each set, the production that must be followed by one of its kinds, where the branch enters it at the token
     // itself; else -1.
     std::array<int, kMaxSets> Follows = {-1, -1, -1};
+    // As Follows, where the branch enters the production right after it took its first token.
+    std::array<int, kMaxSets> FollowsNext = {-1, -1, -1};
     int After = 0; // the tokens the branch takes before it enters the productions: 0 or 1
     bool operator==(const TacBranchNeed& other) const = default;
 };

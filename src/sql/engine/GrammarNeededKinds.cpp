@@ -20,6 +20,7 @@ struct FoundNeeds {
         TacKindSet Kinds;
         int Follows = -1; // the production, where the path enters it before it takes a token
         int Count = 0; // of the kinds, counted once rather than at every comparison of the sort
+        int FollowsNext = -1; // the production, where the path enters it right after it took the token
     };
     std::vector<Set> Sets;
     int After = 0;
@@ -108,7 +109,8 @@ FoundNeeds NeedsAlong(const std::vector<TacProduction>& productions, std::span<c
         if (atToken && unguarded) found.EnteredAtToken.push_back(element.Production);
         // The end of the text is always there to be found.
         if (!next.Kinds.Contains(kEndKind))
-            found.Sets.push_back({next.Kinds, atToken ? element.Production : -1, next.Kinds.Count()});
+            found.Sets.push_back(
+                {next.Kinds, atToken ? element.Production : -1, next.Kinds.Count(), atToken ? -1 : element.Production});
     }
     std::ranges::stable_sort(found.Sets, {}, &FoundNeeds::Set::Count);
     std::vector<FoundNeeds::Set> kept;
@@ -156,6 +158,7 @@ void TacGrammar::ComputeNeeds() {
                             for (std::size_t k = 0; k < found.Sets.size(); ++k) {
                                 need.Sets[k] = number(found.Sets[k].Kinds);
                                 need.Follows[k] = found.Sets[k].Follows;
+                                need.FollowsNext[k] = found.Sets[k].FollowsNext;
                             }
                             made.Need = need;
                         }

@@ -46,6 +46,8 @@ void TacParserEngine::MatchDescending(int production, PathList& paths) {
     }
     paths.front() = path;
     productionRuns_ += count;
+    if (vouching_)
+        for (std::size_t k = 0; k < count; ++k) Entered(run[k].Production, start);
     const std::vector<TacProduction>& productions = grammar_.Productions();
     int inner = count > 0 ? run[count - 1].Production : production;
     MatchSequence(productions[static_cast<std::size_t>(inner)].Body, paths);

@@ -319,7 +319,7 @@ private:
     // A path entering the branch would need a token of kinds that the text holds nowhere from the path's next token on,
     // right after a production it enters first.
     [[gnu::noinline]] bool Unfollowed(const TacBranch& branch, int tokenIndex);
-    // As Unfollowed, in a text long enough to reach the nesting limit, beside an earlier branch: only after a
+    // As Unfollowed, in a text whose levels could reach the nesting limit, beside an earlier branch: only after a
     // production that the earlier branch enters at the same token on every way.
     [[gnu::noinline]] bool UnfollowedBeside(const TacBranch& branch, const TacBranch& beside, int tokenIndex);
     // Whether the branch beside enters the production at the token on every way, away from the nesting limit; then
@@ -332,6 +332,23 @@ private:
     // The index of the last token of one of the needed kinds, or -1; kept for the parse.
     [[gnu::noinline]] int FindLastNeeded(int set);
     void NoteLastOfKinds();
+    // Whether no path can open more levels than the nesting limit less the margin in this text, counted by its tokens
+    // that a production may begin with.
+    bool LevelsBelowLimit(int margin) const;
+    // Leaves the branch out beside the earlier one, awaiting the vouch for the production of the need's set.
+    bool AwaitVouch(const TacBranchNeed& need, std::size_t set, int start);
+    // A lone path entering the production at the token keeps the vouches it stands for, and a watched level notes such
+    // an entry for its part before.
+    void Entered(int production, int start) {
+        if (vouching_ && !vouches_.empty() && KeepVouch(production, start, depth_, flags_) && watching_ &&
+            watches_.back().At == LevelWatch::Phase::Before)
+            NoteEntry(production, start);
+    }
+    // Whether it kept one.
+    bool KeepVouch(int production, int start, int depth, unsigned flags);
+    void NoteEntry(int production, int start);
+    // The vouches awaited from the index on are kept, or the recognition is made again; they are done with.
+    void SettleVouches(std::size_t from);
     // A path entering the branch before a run of two tokens or more of its RunToken would take them all and die
     // before the token after them.
     bool DiesAfterRun(const TacBranch& branch, int tokenIndex) {
@@ -484,6 +501,8 @@ private:
         std::uint32_t Kinds = 0;
         std::uint32_t FirstLook = 0;
         std::uint32_t Looks = 0;
+        std::uint32_t FirstEntry = 0; // of a part before, in Workspace::PartEntries
+        std::uint32_t Entries = 0;
         // Of a part before, at the inner operand: its production, the levels open and where the innermost one
         // starts (from the level's own), and the parser flags.
         std::int32_t Inner = -1;
@@ -500,6 +519,14 @@ private:
         bool Unfollowed; // else DiesAfterRunFrom
         bool Answer;
     };
+    // A production a part before entered, which keeps the vouches a skipped level stands for as it did in the level
+    // read before: where from the part's first token and how deep from the level's own.
+    struct PartEntry {
+        std::int32_t Production;
+        std::int32_t Offset;
+        std::int32_t Depth;
+        unsigned Flags;
+    };
     // A level whose parts are being kept: a lone path entering a production at a token no production around started
     // at, up to the first production entered at a later token, its inner operand, and from there on.
     struct LevelWatch {
@@ -514,6 +541,7 @@ private:
         std::uint64_t BeforeHash = 0; // where the part before is kept already
         std::size_t Looks = 0; // the count of unkeyed looks where the part being watched began
         std::size_t FirstLook = 0; // in the workspace's WatchLooks
+        std::size_t FirstEntry = 0; // in the workspace's WatchEntries
         Phase At = Phase::Before;
         bool Broken = false;
         // The inner operand's lone path as it came out: its last way point, where its run ended and its token (the
@@ -677,6 +705,8 @@ private:
         std::vector<int> PartKinds;
         std::vector<PartLook> PartLooks;
         std::vector<PartLook> WatchLooks;
+        std::vector<PartEntry> PartEntries;
+        std::vector<PartEntry> WatchEntries;
         std::vector<std::uint8_t> Scratch;
         // The decisions of the winning path in order, for the replay.
         std::vector<std::uint8_t> Decisions;
@@ -719,8 +749,22 @@ private:
     static constexpr int kUnknownLast = -2;
     // Whether this recognition closes unfollowed branches, and whether it closed one.
     bool closeUnfollowed_ = false;
-    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the length of the text.
+    // Unfollowed beside an earlier branch, where closeUnfollowed_ is off for the levels the text could open.
     bool closeBeside_ = false;
+    // Beside an earlier branch, a branch left out after a production it would enter past its first token is vouched
+    // for where the lone path, in the earlier branch, enters the same production at the same token as deep or deeper:
+    // the nesting limit would stop the path there first, as the earlier branch is matched first. A recognition that
+    // left out a branch no path vouched for is made again without this.
+    struct Vouch {
+        int Production = -1;
+        int Start = 0;
+        unsigned Flags = 0;
+        int Depth = 0;
+        bool Kept = false;
+    };
+    bool vouching_ = false;
+    bool unvouched_ = false;
+    std::vector<Vouch> vouches_;
     bool closedUnfollowed_ = false;
     // The token indexes where a path entering the productions marked is about to enter them again in a later branch
     // of alternatives, or -1: at the branch's first token, and at the token after it.

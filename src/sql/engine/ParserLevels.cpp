@@ -38,6 +38,11 @@ void TacParserEngine::NoteLook(const TacBranch& branch, int tokenIndex, bool unf
     if (watching_) work_.WatchLooks.push_back({&branch, beside, tokenIndex, unfollowed, answer});
 }
 
+void TacParserEngine::NoteEntry(int production, int start) {
+    const LevelWatch& watch = watches_.back();
+    work_.WatchEntries.push_back({production, start - watch.Start, depth_ - watch.Depth, flags_});
+}
+
 bool TacParserEngine::DecisionsBetween(const TacWayPoint* caller, int callerEnd, const TacWayPoint* end, int endEnd,
                                        std::vector<std::uint8_t>& decisions) const {
     // A part keeps no more decisions than this; a walk that finds no caller within them stops there.
@@ -89,15 +94,20 @@ bool TacParserEngine::PartHolds(const LevelPart& part, int first) {
     const int* kept = work_.PartKinds.data() + part.FirstKind;
     for (std::uint32_t k = 0; k < part.Kinds; ++k)
         if (kinds[k] != kept[k]) return false;
-    for (std::uint32_t k = 0; k < part.Looks; ++k) {
+    // A branch that the level read before left out on a vouch is left out here on the same: the part takes the same
+    // decisions at the same depths from the level's own, up to the same productions.
+    const std::size_t vouches = vouches_.size();
+    bool holds = true;
+    for (std::uint32_t k = 0; holds && k < part.Looks; ++k) {
         const PartLook& look = work_.PartLooks[part.FirstLook + k];
         const int at = first + look.Offset;
         const bool answer = !look.Unfollowed ? DiesAfterRunFrom(*look.Branch, at)
                             : look.Beside    ? closeBeside_ && UnfollowedBeside(*look.Branch, *look.Beside, at)
                                              : closeUnfollowed_ && Unfollowed(*look.Branch, at);
-        if (answer != look.Answer) return false;
+        holds = answer == look.Answer;
     }
-    return true;
+    if (vouches_.size() != vouches) vouches_.resize(vouches);
+    return holds;
 }
 
 // The part before is kept at the first watch of the level, with the state the inner operand starts in.
@@ -120,6 +130,11 @@ void TacParserEngine::EnterInner(int production, int start, const TacWayPoint* c
             before.InnerDepth = depth_ - watch.Depth;
             before.InnerLevelStart = levelStart_ - watch.Start;
             before.InnerFlags = flags_;
+            before.FirstEntry = static_cast<std::uint32_t>(work_.PartEntries.size());
+            before.Entries = static_cast<std::uint32_t>(work_.WatchEntries.size() - watch.FirstEntry);
+            work_.PartEntries.insert(work_.PartEntries.end(),
+                                     work_.WatchEntries.begin() + static_cast<std::ptrdiff_t>(watch.FirstEntry),
+                                     work_.WatchEntries.end());
             watch.BeforeHash = hash;
         } else {
             watch.Broken = true;
@@ -127,6 +142,7 @@ void TacParserEngine::EnterInner(int production, int start, const TacWayPoint* c
         }
     }
     work_.WatchLooks.resize(watch.FirstLook);
+    work_.WatchEntries.resize(watch.FirstEntry);
 }
 
 void TacParserEngine::LeaveInner(const PathList& paths) {
@@ -169,6 +185,7 @@ void TacParserEngine::EndWatch(const PathList& paths) {
         (watch.Before->At == LevelPart::State::Seen ? watch.Broken : !watch.KeepsBefore))
         watch.Before->At = LevelPart::State::Broken;
     work_.WatchLooks.resize(watch.FirstLook);
+    work_.WatchEntries.resize(watch.FirstEntry);
     watching_ = !watches_.empty() && watches_.back().At != LevelWatch::Phase::Inside && !watches_.back().Broken;
 }
 
@@ -179,6 +196,10 @@ int TacParserEngine::SkipLevel(PathList& paths, const LevelPart& before) {
     const int start = paths.front()->TokenIndex + 1;
     if (before.Inner < 0 || depth_ + 2 * kMaxPartTokens + 4 > tuning_.NestingLimit || !PartHolds(before, start))
         return -1;
+    for (std::uint32_t k = 0; k < before.Entries && !vouches_.empty(); ++k) {
+        const PartEntry& entry = work_.PartEntries[before.FirstEntry + k];
+        KeepVouch(entry.Production, start + entry.Offset, depth_ + entry.Depth, entry.Flags);
+    }
     TacWayPoint* caller = paths.front();
     const std::uint8_t callerEnd = caller->End;
     const int callerIndex = caller->TokenIndex;

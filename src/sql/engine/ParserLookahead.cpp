@@ -3,6 +3,7 @@
 #include "sql/engine/ParserInternals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmar {
 
@@ -121,7 +122,8 @@ inline bool TacParserEngine::NoneFrom(int set, int from) {
     if (!need) return false;
     for (std::size_t k = 0; k < TacBranchNeed::kMaxSets && need->Sets[k] >= 0; ++k) {
         if (NoneFrom(need->Sets[k], start + need->After) &&
-            (beside == nullptr || EnteredBeside(*beside, need->Follows[k], start))) {
+            (beside == nullptr || EnteredBeside(*beside, need->Follows[k], start) ||
+             (vouching_ && AwaitVouch(*need, k, start)))) {
             closedUnfollowed_ = true;
             NoteLook(branch, tokenIndex, true, true, beside);
             return true;
@@ -149,6 +151,55 @@ bool TacParserEngine::EnteredBeside(const TacBranch& beside, int production, int
     if (!entered || std::ranges::find(*entered, production) == entered->end()) return false;
     peakDepth_ = std::max(peakDepth_, depth_ + kLevelsPast);
     return true;
+}
+
+// Every level opens at a token after the one the level around it opened at, and a path goes on past the token a level
+// opened at only where a production that started there took it first: each level but the innermost one opens at a
+// token of a kind that some production may begin with. A closing bracket is none, so brackets nested to the limit
+// bound their levels by half of their tokens, where a bound by all of them would stop closing branches half way.
+bool TacParserEngine::LevelsBelowLimit(int margin) const {
+    const int levels = tuning_.NestingLimit - margin;
+    const std::vector<TacToken>& tokens = scanner_.Tokens();
+    if (std::cmp_less_equal(tokens.size(), levels)) return true;
+    TacKindSet beginnings;
+    for (const TacProduction& production : grammar_.Productions()) beginnings.AddAll(production.First);
+    int opening = 1;
+    for (const TacToken& token : tokens)
+        if (beginnings.Contains(token.Kind) && ++opening > levels) return false;
+    return true;
+}
+
+// The branch left out would enter the production at its first token or at the token after it, opening a level there
+// and one at its first token where no production around started there.
+bool TacParserEngine::AwaitVouch(const TacBranchNeed& need, std::size_t set, int start) {
+    const bool atToken = need.Follows[set] >= 0;
+    const int production = atToken ? need.Follows[set] : need.FollowsNext[set];
+    if (production < 0) return false;
+    const int at = atToken ? start : start + 1;
+    vouches_.push_back({.Production = production,
+                        .Start = at,
+                        .Flags = flags_,
+                        .Depth = depth_ + (start > levelStart_ ? 1 : 0) + (at - start)});
+    return true;
+}
+
+// The vouches await productions at the token or the one after the lone path's next token where they were awaited, and
+// that path only moves on: from the last one back, those before one that awaits a token before the one before start
+// await earlier tokens still.
+bool TacParserEngine::KeepVouch(int production, int start, int depth, unsigned flags) {
+    bool kept = false;
+    for (auto vouch = vouches_.rbegin(); vouch != vouches_.rend() && vouch->Start >= start - 1; ++vouch)
+        if (vouch->Start == start && vouch->Production == production && vouch->Flags == flags &&
+            depth >= vouch->Depth) {
+            vouch->Kept = true;
+            kept = true;
+        }
+    return kept;
+}
+
+void TacParserEngine::SettleVouches(std::size_t from) {
+    for (std::size_t k = from; k < vouches_.size(); ++k) unvouched_ = unvouched_ || !vouches_[k].Kept;
+    vouches_.resize(from);
 }
 
 // The texts it is asked for are short, and hold fewer kinds still: a look at each kind the text holds, the last one

@@ -45,6 +45,7 @@ void TacParserEngine::MatchLone(int production, PathList& paths) {
     // that start there too come into one only where it took too many tokens or left several paths.
     const bool outermost = start > levelStart_;
     EnterLevel(start);
+    Entered(production, start);
     // The table is made at the first entry rather than the first result: this entry records one when it
     // ends, and the entry stays where it is, as no table of the parse grows once made.
     std::vector<std::uint8_t>& table = work_.Memo[flags_];
@@ -128,7 +129,8 @@ void TacParserEngine::MatchLone(int production, PathList& paths) {
                                     .KeepsBefore = !kept,
                                     .BeforeHash = kept ? before.Hash : 0,
                                     .Looks = unkeyedLooks_,
-                                    .FirstLook = work_.WatchLooks.size()});
+                                    .FirstLook = work_.WatchLooks.size(),
+                                    .FirstEntry = work_.WatchEntries.size()});
                 watching_ = true;
                 watched = true;
             }

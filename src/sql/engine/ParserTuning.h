@@ -78,9 +78,10 @@ struct TacParserTuning {
     // Count a branch of alternatives as closed where, after a production it enters first, it needs a token of kinds
     // that the text holds nowhere from the path's next token on: its paths could reach no further token. Such a branch
     // could still take tokens no other path takes, which decides the furthest-token error, so a text that is not
-    // recognized is recognized once more without this. In a text long enough to reach the nesting limit, only beside an
-    // earlier branch that enters that production at the same token on every way, which the limit would stop first; a
-    // text that the limit stopped there is not recognized again.
+    // recognized is recognized once more without this. In a text that holds enough tokens a production may begin with
+    // to reach the nesting limit, only beside an earlier branch that enters that production at the same token on every
+    // way, or that the lone path took into it there as deep, which the limit would stop first; a text that the limit
+    // stopped there is not recognized again.
     bool CloseUnfollowedBranches = true;
     std::size_t ReuseReplaysFrom = 256;
     // Replay the productions the grammar marks %passthrough without a record of their own where they hold one
