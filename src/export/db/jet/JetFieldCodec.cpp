@@ -259,7 +259,14 @@ std::string TJetFieldCodec::EncodeText(const TJetColumnDef& col, const std::stri
 
 std::string TJetFieldCodec::DecodeText(const TJetColumnDef& col, std::string_view bytes) const {
     if (layout_->Jet4()) return Utf16ToUtf8(JetUncompressText(bytes));
-    return CodePageToUtf8(bytes, col.CodePage);
+    try {
+        return CodePageToUtf8(bytes, col.CodePage);
+    } catch (const EConvertError&) {
+        // Only a text column's code page is checked when its definition is read; a damaged definition can give
+        // a column of another type one that no text is converted from.
+        throw EJetError("Column \"" + col.Column.Name + "\": its code page " + std::to_string(col.CodePage) +
+                        " is not one this program reads; the stored value is damaged.");
+    }
 }
 
 std::int64_t TJetFieldCodec::DecodeInteger(const TJetColumnDef& col, std::string_view bytes) {
