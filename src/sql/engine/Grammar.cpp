@@ -21,6 +21,7 @@ TacGrammar::TacGrammar(std::string_view text, const TacTokenVocabulary& vocabula
     Resolve();
     if (!problems_.empty()) return;
     ComputeFirstSets();
+    for (const TacProduction& production : productions_) productionBeginnings_.AddAll(production.First);
     ComputeFollowSets();
     ComputeGuards();
     ComputeSecondKinds();

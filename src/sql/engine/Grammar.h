@@ -275,6 +275,8 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::vector<TacProduction>& Productions() const { return productions_; }
+    // The kinds some production can begin with: every level of a parse but the innermost opens at one of them.
+    const TacKindSet& ProductionBeginnings() const { return productionBeginnings_; }
     int FindProduction(std::string_view name) const;
     int EntryProduction(TacParseEntry entry) const { return entries_[static_cast<int>(entry)]; }
     int ConstructCount() const;
@@ -347,6 +349,7 @@ private:
     const TacTokenVocabulary& vocabulary_;
     std::string name_;
     std::vector<TacProduction> productions_;
+    TacKindSet productionBeginnings_;
     std::map<std::string, int, std::less<>> productionIndex_;
     int entries_[kParseEntryCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<std::string> entryNames_ = std::vector<std::string>(kParseEntryCount);

@@ -161,8 +161,7 @@ bool TacParserEngine::LevelsBelowLimit(int margin) const {
     const int levels = tuning_.NestingLimit - margin;
     const std::vector<TacToken>& tokens = scanner_.Tokens();
     if (std::cmp_less_equal(tokens.size(), levels)) return true;
-    TacKindSet beginnings;
-    for (const TacProduction& production : grammar_.Productions()) beginnings.AddAll(production.First);
+    const TacKindSet& beginnings = grammar_.ProductionBeginnings();
     int opening = 1;
     for (const TacToken& token : tokens)
         if (beginnings.Contains(token.Kind) && ++opening > levels) return false;
