@@ -18,6 +18,7 @@
 #include <regex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar::test {
@@ -165,6 +166,14 @@ std::vector<ProbeFailure> ProbeReadBack(Trees& trees, std::span<const RoundTripT
 inline const RoundTripText kReadBackSeeds[] = {
     {u"SELECT COALESCE(a, 1), \"f\"(a), 68 + b FROM t WHERE a = 'x'"},
 };
+
+// The cases whose texts call nothing without arguments. The InterBase family writes a procedure without arguments
+// without brackets, as the server finds it in its catalogue either way; read back, it is a table to the tree, so
+// those texts are left to the round trips.
+inline void AddCasesWithoutEmptyCalls(std::span<const GrammarCase> from, std::vector<GrammarCase>& cases) {
+    for (const GrammarCase& c : from)
+        if (std::u16string_view(c.Text).find(u"()") == std::u16string_view::npos) cases.push_back(c);
+}
 
 // Every text of the table and of the accepted grammar cases, and every mutant of them that the dialect reads, reads
 // back to its own tree.
