@@ -3,6 +3,7 @@
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/tree/DatabaseObject.h"
 
 #include <algorithm>
 
@@ -96,11 +97,7 @@ void TastTokenIdentifier::ParseText(const std::u16string& text) {
         Assign(*identifier);
         return;
     }
-    SetText(text);
-    CaseSensitive = false;
-    DoubleQuoted = false;
-    Bracketed = false;
-    Builtin = false;
+    SetName(text, false);
 }
 
 // The provider still knows its quotes: a name within them loses them (doubled closing quotes read as one) and
@@ -110,19 +107,17 @@ void TastTokenIdentifier::ParseWithoutDialect(const TacBaseSyntaxProvider& provi
     const std::u16string close = provider.GetClosingQuote();
     const bool quoted = !open.empty() && !close.empty() && text.size() >= open.size() + close.size() &&
                         text.starts_with(open) && text.ends_with(close);
-    if (quoted)
-        SetText(ReplaceAll(text.substr(open.size(), text.size() - open.size() - close.size()), close + close, close));
-    else
-        SetText(text);
-    CaseSensitive = quoted;
-    DoubleQuoted = false;
-    Bracketed = false;
-    Builtin = false;
+    SetName(quoted
+                ? ReplaceAll(text.substr(open.size(), text.size() - open.size() - close.size()), close + close, close)
+                : text,
+            quoted);
 }
 
-void TastTokenIdentifier::Clear() {
-    SetText({});
-    CaseSensitive = false;
+void TastTokenIdentifier::Clear() { SetName({}, false); }
+
+void TastTokenIdentifier::SetName(const std::u16string& text, bool caseSensitive) {
+    SetText(text);
+    CaseSensitive = caseSensitive;
     DoubleQuoted = false;
     Bracketed = false;
     Builtin = false;
@@ -170,11 +165,11 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
         return;
     }
     if (DoubleQuoted) {
-        builder.AppendIdentifier(u"\"" + ReplaceAll(Text(), u"\"", u"\"\"") + u"\"");
+        builder.AppendIdentifier(QuoteWithDoubling(Text(), u"\"", u"\""));
         return;
     }
     if (Bracketed) {
-        builder.AppendIdentifier(u"[" + ReplaceAll(Text(), u"]", u"]]") + u"]");
+        builder.AppendIdentifier(QuoteWithDoubling(Text(), u"[", u"]"));
         return;
     }
     // A name quoted with nothing inside is still a name where the server takes one; written as nothing, the

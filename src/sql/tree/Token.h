@@ -163,6 +163,8 @@ protected:
 
 private:
     void ParseWithoutDialect(const TacBaseSyntaxProvider& provider, const std::u16string& text);
+    // The name as the program sets it: nothing is known of how a text wrote it.
+    void SetName(const std::u16string& text, bool caseSensitive);
     bool IsPlainInContext() const;
 
     enum class Plainness : std::uint8_t { Unknown, NotPlain, Plain };
