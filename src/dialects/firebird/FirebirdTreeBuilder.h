@@ -69,13 +69,8 @@ public:
 
     // Conditions, expressions, types and names.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
@@ -86,7 +81,10 @@ public:
 
 private:
     // One predicate tail on its left operand.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    // SINGULAR; IS DISTINCT FROM, SIMILAR TO, CONTAINING and STARTING WITH.
+    TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const override;
+    TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                     const TacRecordView& tail) const override;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;

@@ -1,6 +1,7 @@
 #include "dialects/firebird/FirebirdScanner.h"
 #include "dialects/firebird/FirebirdTextSearch.h"
 #include "dialects/firebird/FirebirdTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
@@ -63,15 +64,22 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Predicate, Expression, Additive, Multiplicative, Prefix };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not, Predicate };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Predicate", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 4> levels =
+        TacTreeBuilder::ProductionIndices<4>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Predicate"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<4> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
+               BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 } // namespace
@@ -84,55 +92,22 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSearchCondition(const TacRe
     });
 }
 
+// Predicate is marked %passthrough: the view may be an operand's record.
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    using R = G::Predicate;
     if (view.Production() != LevelOf(view, Level::Predicate)) return MakeExpression(view);
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
-        return exists;
-    }
-    case R::Singular: {
-        TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
-        singular->Query.Reset(MakeSubSelectStatement(form.Sub(R::SingularQuery)));
-        return singular;
-    }
-    default: {
-        const TacRecordView left = form.Construct(R::Left);
-        TastPtr<TSQLExpressionItem> operand =
-            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
-        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
-    }
-    }
+    return TacSelectTreeBuilder::MakePredicate(view);
 }
 
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                   const TacRecordView& tail) const {
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
+    TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
+    singular->Query.Reset(MakeSubSelectStatement(form.Sub(G::Predicate::SingularQuery)));
+    return singular;
+}
+
+TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                      const TacRecordView& tail) const {
     using R = G::Predicate;
     switch (tail.Decision()) {
-    case R::EqualsTruth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False");
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case R::Compared: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
-        const TacRecordView against = tail.Construct(R::Against);
-        if (against.Decision() == R::Value)
-            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                    MakeExpression(against.Sub(R::Right)));
-        using Q = G::ExpressionCompWithSubQuery;
-        const TacRecordView quantified = against.Sub(R::Quantifier);
-        return QuantifiedComparison(std::move(operand), std::move(op), quantified.Branch(Q::Kind), Q::Some, Q::Any,
-                                    quantified.Sub(Q::Query));
-    }
-    case R::IsNull: return IsNull(std::move(operand), tail.Taken(R::NullNegated));
     case R::IsDistinct: {
         TastPtr<TSQLExpressionIsDistinctFrom> distinct =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsDistinctFrom>(Context(),
@@ -141,29 +116,15 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicateTail(TastPtr<TSQLE
         distinct->Right.Reset(MakeExpression(tail.Sub(R::Other)));
         return distinct;
     }
-    case R::Like:
     case R::Similar: {
-        const bool like = tail.Decision() == R::Like;
         TastPtr<TSQLExpressionLikeTemplate> match =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        match->LikeOperator = like ? u"Like" : u"Similar To";
-        match->Negated = tail.Taken(like ? R::LikeNegated : R::SimilarNegated);
-        match->Pattern.Reset(MakeExpression(tail.Sub(like ? R::LikePattern : R::SimilarPattern)));
-        const TacConstructLabel escaped = like ? R::LikeEscaped : R::SimilarEscaped;
-        if (tail.Taken(escaped))
-            match->EscapeValue.Reset(
-                MakeExpression(tail.Construct(escaped).Sub(like ? R::LikeEscape : R::SimilarEscape)));
+        match->LikeOperator = u"Similar To";
+        match->Negated = tail.Taken(R::SimilarNegated);
+        match->Pattern.Reset(MakeExpression(tail.Sub(R::SimilarPattern)));
+        if (tail.Taken(R::SimilarEscaped))
+            match->EscapeValue.Reset(MakeExpression(tail.Construct(R::SimilarEscaped).Sub(R::SimilarEscape)));
         return match;
-    }
-    case R::Between: {
-        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    }
-    case R::In: {
-        const TacRecordView set = tail.Construct(R::Set);
-        const bool negated = tail.Taken(R::InNegated);
-        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
-        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
     }
     case R::Containing:
         return firebird::MakeTextSearch<firebird::TSQLExpressionContaining>(
@@ -177,37 +138,10 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicateTail(TastPtr<TSQLE
     }
 }
 
-// '<>' and '!=' stay as written.
-TastPtr<TSQLOperator> FirebirdTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-TastPtr<TSQLExpressionsList> FirebirdTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeAdditiveExpression(view.Sub(G::Expression::Value));
-        return MakeAdditiveExpression(view);
+        return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.

@@ -41,10 +41,11 @@ public:
 
     // Conditions and value expressions.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    // A value expression alone, and OVERLAPS.
+    TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const override;
     TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;
     // The operands of the comparisons, LIKE and BETWEEN: value expressions.
-    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeTerm(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;

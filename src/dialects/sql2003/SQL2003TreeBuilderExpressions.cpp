@@ -43,23 +43,10 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordVi
     });
 }
 
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicate(const TacRecordView& view) const {
+TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
     using P = Grammar::Predicate;
-    const TacRecordView branch = view.Construct(P::Form);
-    switch (branch.Decision()) {
-    case P::Plain: return MakeValueExpression(branch.Sub(P::Sole));
-    case P::Compared: {
-        const TacRecordView operand = branch.Construct(P::Left);
-        return MakePredicateTail(operand.Empty() ? nullptr : MakeValueExpression(operand.Sub(P::Operand)),
-                                 branch.Construct(P::Tail));
-    }
-    case P::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Probe)));
-        return exists;
-    }
-    default: return MakeOverlaps(branch.Sub(P::Overlaps));
-    }
+    if (form.Decision() == P::Plain) return MakeValueExpression(form.Sub(P::Sole));
+    return MakeOverlaps(form.Sub(P::Overlaps));
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueExpression(const TacRecordView& view) const {

@@ -58,10 +58,6 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpression(const TacRecordView
     });
 }
 
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
-    return MakeExpression(view);
-}
-
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Value)) return MakeTerm(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });

@@ -48,8 +48,6 @@ public:
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    // The operands of the comparisons, LIKE and BETWEEN: expressions.
-    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;

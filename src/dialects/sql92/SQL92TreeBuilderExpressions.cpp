@@ -70,10 +70,6 @@ TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView
     });
 }
 
-TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
-    return MakeExpression(view);
-}
-
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
     if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
     return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });

@@ -20,8 +20,8 @@ class TSQLType;
 // same elements and constructs, so that one reading of the record serves each; the SELECT shape they share with
 // other grammars is TacSelectTreeBuilder's. A dialect's builder derives from it with itself as Builder and makes
 // the productions that differ; these builders call every builder through Builder, so that the dialect's own are
-// found: MakeSelectItem, MakeFromObject, MakeOrderByItem, MakeSearchCondition, MakeExpression, MakePredicate,
-// MakePredicateValue (the operands of the comparisons, LIKE and BETWEEN) and MakeDataType. The member
+// found: MakeSelectItem, MakeFromObject, MakeOrderByItem, MakeSearchCondition, MakeExpression and MakeDataType;
+// the predicate is TacSelectTreeBuilder's, read by the grammar's names (TacPredicateLabels). The member
 // definitions are in GenericTreeBuilderImpl.h, which the dialect's builder instantiates once.
 template <class Builder>
 class TacGenericTreeBuilder : public TacSelectTreeBuilder {
@@ -43,25 +43,14 @@ public:
     TastPtr<TSQLSelectItem> SelectItem(const TacRecordView& view, AliasProduction makeAlias) const;
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     const TacToken& MakeNonReservedWord(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
 
     // Conditions, expressions, functions and types.
-    // Where SQL-92 and SQL-89 number their constructs alike (SQL:2003 has its own): OR-joined conditions, and a
-    // predicate: a bracketed condition, an operand with its tail, or EXISTS. The builders of SearchCondition,
-    // ExpressionAnd and ExpressionNot also take the record of a lower level of the chain in place of their own.
+    // OR-joined conditions. The builders of SearchCondition, ExpressionAnd and ExpressionNot also take the record
+    // of a lower level of the chain in place of their own; the predicate is the shared one, read by the grammar's
+    // names, or the dialect's.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    // A grammar whose predicate has another form (SQL:2003) has a builder of its own, so this one is made only
-    // where it is read.
-    template <class B = Builder>
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionAnd(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionNot(const TacRecordView& view) const;
-    // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
-    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                               TastPtr<TSQLExpressionItem> operand,
-                                                               TastPtr<TSQLOperator> op) const;
     // A primary, the production named production whose grammar names are Builder::PrimaryNames: ( :Brackets '(' Expression:Inner ')'
     // | :Constant ... | :Column ... | :Function ... | :SubQuery '(' SubSelectStatement:Query ')' | :Case ...
     // | :Cast ... [ | :ValueFunction ... ] | :Substring ... | :Parameter '?' [ integer:Index ]:Number

@@ -100,11 +100,6 @@ const TacToken& TacGenericTreeBuilder<Builder>::MakeNonReservedWord(const TacRec
 }
 
 template <class Builder>
-TastPtr<TSQLExpressionsList> TacGenericTreeBuilder<Builder>::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return Self().MakeExpression(item); });
-}
-
-template <class Builder>
 const typename TacGenericTreeBuilder<Builder>::ConditionProductions&
 TacGenericTreeBuilder<Builder>::Conditions(const TacRecordView& view) {
     static const ConditionProductions productions{ProductionIndex(view, "SearchCondition"),
@@ -122,92 +117,9 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionAnd(co
 
 template <class Builder>
 TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionNot(const TacRecordView& view) const {
-    if (view.Production() != Conditions(view).Not) return Self().MakePredicate(view);
+    if (view.Production() != Conditions(view).Not) return MakePredicate(view);
     return NotChain(view, PrefixLabelsOf<typename Builder::Grammar::ExpressionNot>(),
-                    [&](const TacRecordView& predicate) { return Self().MakePredicate(predicate); });
-}
-
-template <class Builder>
-TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                              const TacRecordView& tail) const {
-    using P = typename Builder::Grammar::Predicate;
-    switch (tail.Decision()) {
-    case P::Truth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(P::TruthValue) == P::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case P::Compare: {
-        TastPtr<TSQLOperator> op = Self().MakeOperator(tail.Sub(P::Op));
-        const TacRecordView right = tail.Construct(P::Against);
-        if (right.Decision() == P::Quantified)
-            return Self().MakeExpressionCompWithSubQuery(right.Sub(P::Right), std::move(operand), std::move(op));
-        TastPtr<TSQLExpressionOperatorBinary> binary =
-            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-        binary->Right.Reset(Self().MakePredicateValue(right.Sub(P::Right)));
-        return binary;
-    }
-    case P::IsNull: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(P::NotNull);
-        return isNull;
-    }
-    case P::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(P::NotLike);
-        like->LikeOperator = u"Like";
-        like->Pattern.Reset(Self().MakePredicateValue(tail.Sub(P::Pattern)));
-        if (tail.Taken(P::Escaped))
-            like->EscapeValue.Reset(Self().MakePredicateValue(tail.Construct(P::Escaped).Sub(P::Escape)));
-        return like;
-    }
-    case P::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(P::NotBetween);
-        between->LowValue.Reset(Self().MakePredicateValue(tail.Sub(P::Low)));
-        between->HighValue.Reset(Self().MakePredicateValue(tail.Sub(P::High)));
-        return between;
-    }
-    default: {
-        const TacRecordView set = tail.Construct(P::Set);
-        if (set.Decision() == P::SubQuery) {
-            TastPtr<TSQLExpressionInSubQuery> in =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSubQuery>(Context(),
-                                                                                          std::move(operand));
-            in->Negated = tail.Taken(P::NotIn);
-            in->Query.Reset(Self().MakeSubSelectStatement(set.Sub(P::Query)));
-            return in;
-        }
-        TastPtr<TSQLExpressionInSet> in =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionInSet>(Context(), std::move(operand));
-        in->Negated = tail.Taken(P::NotIn);
-        in->Values.Reset(Self().MakeExpressionsList(set.Sub(P::Values)));
-        return in;
-    }
-    }
-}
-
-// '!=' and '<>' stay as written.
-template <class Builder>
-TastPtr<TSQLOperator> TacGenericTreeBuilder<Builder>::MakeOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-// The quantifier's branch is its number: ALL 0, SOME 1, ANY 2, as the grammar writes them.
-template <class Builder>
-TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeExpressionCompWithSubQuery(
-    const TacRecordView& view, TastPtr<TSQLExpressionItem> operand, TastPtr<TSQLOperator> op) const {
-    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(
-            Context(), std::move(operand), std::move(op));
-    using P = typename Builder::Grammar::ExpressionCompWithSubQuery;
-    comparison->Quantifier = static_cast<std::uint8_t>(view.Branch(P::Quantifier));
-    comparison->Query.Reset(Self().MakeSubSelectStatement(view.Sub(P::Query)));
-    return comparison;
+                    [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 template <class Builder>
@@ -311,28 +223,6 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakeSearchCondition(
         return Collect<TSQLExpressionOr>(view,
                                          [&](const TacRecordView& term) { return Self().MakeExpressionAnd(term); });
     });
-}
-
-template <class Builder>
-template <class B>
-TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::MakePredicate(const TacRecordView& view) const {
-    using P = typename B::Grammar::Predicate;
-    const TacRecordView branch = view.Construct(P::Form);
-    switch (branch ? branch.Decision() : -1) {
-    case P::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), Self().MakeSearchCondition(branch.Sub(P::Inner)));
-    case P::Compared: {
-        const TacRecordView operand = branch.Construct(P::Left);
-        return Self().MakePredicateTail(operand.Empty() ? nullptr : Self().MakeExpression(operand.Sub(P::Operand)),
-                                        branch.Construct(P::Tail));
-    }
-    default: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(P::Probe)));
-        return exists;
-    }
-    }
 }
 
 } // namespace velmar

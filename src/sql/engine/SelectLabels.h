@@ -1,6 +1,9 @@
 #pragma once
 
 #include "sql/engine/GrammarLabel.h"
+#include "sql/engine/PredicateLabels.h"
+
+#include <concepts>
 
 namespace velmar {
 
@@ -120,6 +123,8 @@ struct TacSelectLabels {
         int Integer = -1, Real = -1, Hex = -1, Null = -1, String = -1, Escaped = -1;
         TacItemLabel Value, StringText;
     } ExpressionConstant;
+    // The predicate with its tests (TacPredicateLabels shows the form).
+    TacPredicateLabels Predicate;
 };
 
 // The groups from a production's names, for a production of the group's shape under another name.
@@ -257,6 +262,11 @@ constexpr TacSelectLabels SelectLabelsOf() {
     if constexpr (requires { G::Overlaps::FirstStart; }) l.Overlaps = OverlapsLabelsOf<typename G::Overlaps>();
     if constexpr (requires { G::ExpressionOverlaps::FirstStart; })
         l.Overlaps = OverlapsLabelsOf<typename G::ExpressionOverlaps>();
+    if constexpr (requires {
+                      { G::Predicate::Tested } -> std::convertible_to<int>;
+                      G::Predicate::Tail;
+                  })
+        l.Predicate = PredicateLabelsOf<G>();
     return l;
 }
 

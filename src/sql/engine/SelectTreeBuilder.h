@@ -97,6 +97,25 @@ public:
     // The arguments between a call's brackets: none for empty brackets.
     virtual TastPtr<TSQLExpressionsList> MakeArgumentList(const TacRecordView& view) const;
     virtual TastPtr<TSQLDatabaseObject> MakeDatabaseObject(const TacRecordView& view) const;
+    // The predicate most grammars write alike, read by the names TacPredicateLabels shows: a bracketed condition,
+    // EXISTS, or an operand (none in a criteria cell) with its test. A form or a test that the dialect's names leave
+    // out is its own: MakeOwnPredicate and MakeOwnPredicateTail, which a dialect with such forms overrides.
+    virtual TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    virtual TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                          const TacRecordView& tail) const;
+    virtual TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const;
+    virtual TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                             const TacRecordView& tail) const;
+    // The operands of a predicate: an expression, where the grammar reads no other level there.
+    virtual TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const;
+    // A comparison operator as written: '<>' and '!=' stay apart.
+    virtual TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
+    // operand op ( ALL | SOME | ANY ) '(' query ')', the quantified part's record given.
+    virtual TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view,
+                                                                 TastPtr<TSQLExpressionItem> operand,
+                                                                 TastPtr<TSQLOperator> op) const;
+    // Expression { ',' Expression }.
+    virtual TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     // A dotted name whose parts the dialect's identifier builder reads: { Identifier '.' } Identifier.
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     // A user-defined type: TypeUser = QualifiedName:Name, the name's label given.

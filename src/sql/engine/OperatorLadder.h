@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sql/engine/TreeBuilder.h"
+
+#include <array>
+#include <string_view>
+
+namespace velmar {
+
+// One level of the operators' precedence ladder below the conditions, as a grammar names its production:
+// Wrapped, a production that holds one lower level as Value (Expression = AdditiveExpression:Value); Binary,
+// operands of the next level with an operator token between two (a + b - c); Prefix, signs before an operand,
+// read by the names of a prefix production.
+struct TacLadderLevel {
+    enum class Form { Wrapped, Binary, Prefix };
+    std::string_view Production;
+    Form Kind = Form::Binary;
+    TacItemLabel Value{};
+    TacPrefixLabels Prefix{};
+};
+
+constexpr TacLadderLevel WrappedLevel(std::string_view production, TacItemLabel value) {
+    return {production, TacLadderLevel::Form::Wrapped, value, {}};
+}
+constexpr TacLadderLevel BinaryLevel(std::string_view production) {
+    return {production, TacLadderLevel::Form::Binary, {}, {}};
+}
+constexpr TacLadderLevel PrefixLevel(std::string_view production, TacPrefixLabels prefix) {
+    return {production, TacLadderLevel::Form::Prefix, {}, prefix};
+}
+
+// A dialect's ladder, top level first, with the indices of its productions in the grammar of the record it is
+// made from. Every level is marked %passthrough in the grammar, so the record of any lower level may stand for
+// a higher one; the builder tells them apart by their productions.
+template <std::size_t N>
+class TacOperatorLadder {
+public:
+    TacOperatorLadder(const TacRecordView& view, const std::array<TacLadderLevel, N>& levels) : levels_(levels) {
+        for (std::size_t i = 0; i < N; ++i) indices_[i] = TacTreeBuilder::ProductionIndex(view, levels[i].Production);
+    }
+
+    // The operand that the record stands for, from level `from` down: each level the record is builds its
+    // operands from the levels below it; a record of none of them is the bottom's, the primary the ladder
+    // ends in.
+    template <class Bottom>
+    TastPtr<TSQLExpressionItem> Build(const TacTreeBuilder& builder, const TacRecordView& view, std::size_t from,
+                                      Bottom&& bottom) const {
+        for (std::size_t level = from; level < N; ++level) {
+            if (view.Production() != indices_[level]) continue;
+            const auto below = [&](const TacRecordView& operand) {
+                return Build(builder, operand, level + 1, bottom);
+            };
+            const TacLadderLevel& step = levels_[level];
+            switch (step.Kind) {
+            case TacLadderLevel::Form::Wrapped: return below(view.Sub(step.Value));
+            case TacLadderLevel::Form::Binary: return builder.BinaryChain(view, below);
+            case TacLadderLevel::Form::Prefix: return builder.PrefixChain(view, step.Prefix, below);
+            }
+        }
+        return bottom(view);
+    }
+
+private:
+    std::array<TacLadderLevel, N> levels_;
+    std::array<int, N> indices_{};
+};
+
+} // namespace velmar
