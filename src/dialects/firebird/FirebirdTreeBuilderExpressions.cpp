@@ -216,16 +216,8 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionConstant(const Ta
     return constant;
 }
 
-// count(*) is an aggregate whatever its name; with arguments the context's lists decide, and a function drops
-// ALL and DISTINCT.
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    using R = G::ExpressionFunction;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::ExpressionFunction::Name)), view, CallLabelsOf<G::ExpressionFunction>());
 }
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {

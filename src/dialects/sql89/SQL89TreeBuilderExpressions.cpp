@@ -84,13 +84,7 @@ TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionConstant(const TacRe
 }
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    using P = G::FunctionCall;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(P::Name));
-    const TacRecordView arguments = view.Construct(P::Call);
-    if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
-    const TacRecordView quantifier = arguments.Construct(P::Quantified);
-    const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::FunctionCall::Name)), view, CallLabelsOf<G::FunctionCall>());
 }
 
 TastPtr<TSQLType> SQL89TreeBuilder::MakeDataType(const TacRecordView& view) const {

@@ -67,20 +67,15 @@ public:
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionCaseFunction(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunctionSubString(const TacRecordView& view) const;
-    // A call of production P: ( :Builtin name:Name | QualifiedName:Name ):Naming '(' ( :Star '*'
-    // | [ ( ALL | :Distinct DISTINCT ):Quantifier ]:Quantified ArgumentList:Arguments ):Call ')', the built-in
-    // name read by the dialect's MakeBuiltinFunctionName.
+    // A call of production P: ( :Builtin name:Name | QualifiedName:Name ):Naming '(' ... ')', the brackets as
+    // TacCallLabels shows them and the built-in name read by the dialect's MakeBuiltinFunctionName.
     template <class P>
     TastPtr<TSQLExpressionItem> CallWithBuiltinNames(const TacRecordView& view) const {
         const TacRecordView nameBranch = view.Construct(P::Naming);
         TastPtr<TSQLQualifiedName> name = nameBranch.Decision() == P::Builtin
                                               ? Self().MakeBuiltinFunctionName(nameBranch.Sub(P::Name))
                                               : MakeQualifiedName(nameBranch.Sub(P::Name));
-        const TacRecordView arguments = view.Construct(P::Call);
-        if (arguments.Decision() == P::Star) return StarAggregate(std::move(name));
-        const TacRecordView quantifier = arguments.Construct(P::Quantified);
-        const bool distinct = quantifier.Taken() && quantifier.Branch(P::Quantifier) == P::Distinct;
-        return FunctionCall(std::move(name), distinct, MakeArgumentList(arguments.Sub(P::Arguments)));
+        return Call(std::move(name), view, CallLabelsOf<P>());
     }
 
 protected:

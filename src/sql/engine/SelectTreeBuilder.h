@@ -53,6 +53,19 @@ constexpr TacWindowLabels WindowLabelsOf() {
     return {P::Partition, P::More, P::Ordered, P::First, P::Next, P::Order};
 }
 
+// The names of a call's brackets: name '(' ( :Star '*' | [ ( ALL | :Distinct DISTINCT ):Quantifier ]:Quantified
+// Arguments:Arguments ):Form ')'; CallLabelsOf<grammar::its_dialect::Production>() gives them.
+struct TacCallLabels {
+    TacConstructLabel Form, Quantified, Quantifier;
+    int Star, Distinct;
+    TacItemLabel Arguments;
+};
+
+template <class P>
+constexpr TacCallLabels CallLabelsOf() {
+    return {P::Form, P::Quantified, P::Quantifier, P::Star, P::Distinct, P::Arguments};
+}
+
 // The names of an item of a WITH clause: Identifier:Name [ '(' columns:Columns ')' ]:ColumnList AS '('
 // SubSelectStatement:Query ')'; no ColumnList where the grammar writes no column list.
 struct TacWithItemLabels {
@@ -116,6 +129,10 @@ public:
                                                                  TastPtr<TSQLOperator> op) const;
     // Expression { ',' Expression }.
     virtual TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+    // A call of the name the dialect built: '*' makes an aggregate whatever the name; with arguments the context's
+    // lists decide.
+    TastPtr<TSQLExpressionItem> Call(TastPtr<TSQLQualifiedName> name, const TacRecordView& view,
+                                     const TacCallLabels& labels) const;
     // A dotted name whose parts the dialect's identifier builder reads: { Identifier '.' } Identifier.
     TastPtr<TSQLQualifiedName> MakeQualifiedName(const TacRecordView& view) const;
     // A user-defined type: TypeUser = QualifiedName:Name, the name's label given.

@@ -4,6 +4,7 @@
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionsList.h"
+#include "sql/tree/QualifiedName.h"
 #include "sql/tree/SubSelectStatement.h"
 
 namespace velmar {
@@ -88,6 +89,14 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakeQuantifiedComparison(const
     const TacPredicateLabels& l = Labels().Predicate;
     return QuantifiedComparison(std::move(operand), std::move(op), view.Branch(l.QuantifierKind), l.Some, l.Any,
                                 view.Sub(l.QuantifiedQuery));
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Call(TastPtr<TSQLQualifiedName> name, const TacRecordView& view,
+                                                       const TacCallLabels& l) const {
+    const TacRecordView form = view.Construct(l.Form);
+    if (form.Decision() == l.Star) return StarAggregate(std::move(name));
+    const bool distinct = form.Taken(l.Quantified) && form.Construct(l.Quantified).Branch(l.Quantifier) == l.Distinct;
+    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(l.Arguments)));
 }
 
 TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
