@@ -47,9 +47,7 @@ public:
                                       Bottom&& bottom) const {
         for (std::size_t level = from; level < N; ++level) {
             if (view.Production() != indices_[level]) continue;
-            const auto below = [&](const TacRecordView& operand) {
-                return Build(builder, operand, level + 1, bottom);
-            };
+            const auto below = [&](const TacRecordView& operand) { return Build(builder, operand, level + 1, bottom); };
             const TacLadderLevel& step = levels_[level];
             switch (step.Kind) {
             case TacLadderLevel::Form::Wrapped: return below(view.Sub(step.Value));

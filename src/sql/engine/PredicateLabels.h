@@ -85,7 +85,10 @@ constexpr TacPredicateLabels PredicateLabelsOf() {
         l.Against = P::Against;
         l.Value = P::Value;
         l.Right = P::Right;
-        if constexpr (requires { P::Quantifier; G::ExpressionCompWithSubQuery::Kind; }) {
+        if constexpr (requires {
+                          P::Quantifier;
+                          G::ExpressionCompWithSubQuery::Kind;
+                      }) {
             using Q = typename G::ExpressionCompWithSubQuery;
             l.Quantifier = P::Quantifier;
             l.QuantifierKind = Q::Kind;
