@@ -46,8 +46,6 @@ public:
     TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;
     // The operands of the comparisons, LIKE and BETWEEN: value expressions.
     TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeTerm(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;

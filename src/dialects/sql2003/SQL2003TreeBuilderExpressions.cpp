@@ -1,6 +1,7 @@
 #include "dialects/sql2003/SQL2003FixedTexts.h"
 #include "dialects/sql2003/SQL2003TreeBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -23,22 +24,26 @@ namespace velmar {
 
 namespace {
 
-// The levels of the condition and expression chains that the grammar marks %passthrough and these builders
-// read (ExpressionAnd and ExpressionNot are read by the generic ones): the builder of each takes the record of
-// a lower level in place of its own.
-enum class Level { Or, Value, Term, Prefix };
+// The OR level of the conditions, which the grammar marks %passthrough as it does the levels of the value
+// expressions below the predicate (ExpressionAnd and ExpressionNot are read by the generic builders).
+int OrLevel(const TacRecordView& view) {
+    static const int level = TacTreeBuilder::ProductionIndex(view, "Expression");
+    return level;
+}
 
-[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
-        view, {"Expression", "ValueExpression", "Term", "ExpressionOperatorPrefix"});
-    return levels[static_cast<std::size_t>(level)];
+const TacOperatorLadder<3>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<3> ladder(
+        view, {BinaryLevel("ValueExpression"), BinaryLevel("Term"),
+               PrefixLevel("ExpressionOperatorPrefix",
+                           PrefixLabelsOf<SQL2003TreeBuilder::Grammar::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 } // namespace
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Or)) return MakeExpressionAnd(view);
+        if (view.Production() != OrLevel(view)) return MakeExpressionAnd(view);
         return Collect<TSQLExpressionOr>(view, [&](const TacRecordView& term) { return MakeExpressionAnd(term); });
     });
 }
@@ -50,23 +55,11 @@ TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeOwnPredicate(const TacRecord
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Value)) return MakeTerm(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });
+    return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePredicateValue(const TacRecordView& view) const {
     return MakeValueExpression(view);
-}
-
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeTerm(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Term)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<Grammar::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL2003TreeBuilder::MakePrimary(const TacRecordView& view) const {

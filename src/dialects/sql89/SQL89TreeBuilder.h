@@ -48,9 +48,6 @@ public:
 
     // Conditions, expressions, functions and types.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeValueExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeTerm(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;

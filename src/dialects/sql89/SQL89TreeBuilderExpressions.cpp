@@ -1,6 +1,7 @@
 #include "dialects/sql89/SQL89Scanner.h"
 #include "dialects/sql89/SQL89TreeBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -33,14 +34,12 @@ const TacFixedTexts& FixedTexts() {
     return texts;
 }
 
-// The levels of the expression chain, which the grammar marks %passthrough: the builder of each takes the
-// record of a lower level in place of its own.
-enum class Level { Expression, Value, Term, Prefix };
-
-[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
-        view, {"Expression", "ValueExpression", "Term", "ExpressionOperatorPrefix"});
-    return levels[static_cast<std::size_t>(level)];
+// The levels of the expression chain, which the grammar marks %passthrough.
+const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<4> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("ValueExpression"), BinaryLevel("Term"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 // PRECISION stands apart from the DOUBLE before it.
@@ -53,25 +52,8 @@ int PrecisionKind() {
 
 TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeValueExpression(
-            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
+        return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeValueExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Value)) return MakeTerm(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeTerm(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeTerm(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Term)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQL89TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // No value function nor SUBSTRING: the parameters follow CAST.

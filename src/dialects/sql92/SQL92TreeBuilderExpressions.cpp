@@ -1,6 +1,7 @@
 #include "dialects/sql92/SQL92Scanner.h"
 #include "dialects/sql92/SQL92TreeBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -46,14 +47,13 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
-// The levels of the expression chain, which the grammar marks %passthrough: the builder of each takes the
-// record of a lower level in place of its own.
-enum class Level { Expression, Additive, Multiplicative, Prefix };
-
-[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
-        view, {"Expression", "AdditiveExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
-    return levels[static_cast<std::size_t>(level)];
+// The levels of the expression chain, which the grammar marks %passthrough.
+const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<4> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
+               BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 const TacTypeTokens& TypeTokens() {
@@ -65,25 +65,9 @@ const TacTypeTokens& TypeTokens() {
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeAdditiveExpression(
-            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
+        return Ladder(view).Build(*this, view, 0,
+                                  [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
