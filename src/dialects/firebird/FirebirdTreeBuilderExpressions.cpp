@@ -74,14 +74,6 @@ int LevelOf(const TacRecordView& view, Level level) {
     return levels[static_cast<std::size_t>(level)];
 }
 
-const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
-    static const TacOperatorLadder<4> ladder(
-        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
-               BinaryLevel("MultiplicativeExpression"),
-               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
-    return ladder;
-}
-
 } // namespace
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
@@ -140,7 +132,8 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicateTail(TastPtr<TS
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
+        return ArithmeticLadder<G>(view).Build(*this, view, 0,
+                                               [&](const TacRecordView& primary) { return MakePrimary(primary); });
     });
 }
 

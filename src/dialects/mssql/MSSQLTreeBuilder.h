@@ -6,7 +6,6 @@
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLExpressionsList;
 class TSQLObjectColumn;
 class TSQLOperator;
 class TSQLSelectStatement;
@@ -49,14 +48,8 @@ public:
 
     // Conditions, expressions, calls, types and names.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
+    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeBitwiseExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
@@ -70,8 +63,10 @@ public:
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
 private:
-    // One predicate tail on its left operand.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    // CONTAINS and FREETEXT; IS [NOT] NULL, FALSE, TRUE or UNKNOWN.
+    TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const override;
+    TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                     const TacRecordView& tail) const override;
     // ?, :name and @name are parameters; @@name is the server's variable.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
 };

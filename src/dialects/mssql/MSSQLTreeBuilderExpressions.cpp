@@ -2,6 +2,7 @@
 #include "dialects/mssql/MSSQLNodes.h"
 #include "dialects/mssql/MSSQLScanner.h"
 #include "dialects/mssql/MSSQLTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -62,15 +63,22 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Bitwise, Additive, Multiplicative, Prefix };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "BitwiseExpression",
-               "AdditiveExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+const TacOperatorLadder<5>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<5> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("BitwiseExpression"),
+               BinaryLevel("AdditiveExpression"), BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 } // namespace
@@ -83,87 +91,39 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeSearchCondition(const TacRecor
     });
 }
 
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicate(const TacRecordView& view) const {
+// CONTAINS and FREETEXT.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
     using R = G::Predicate;
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
-        return exists;
-    }
-    case R::FullText: {
-        TastPtr<TSQLExpressionFulltextSearchItem> search = New<TSQLExpressionFulltextSearchItem>();
-        search->Keyword.Reset(
-            NewToken<TastTokenKeyword>(Context(), form.Branch(R::Keyword) == R::Contains ? u"Contains" : u"FreeText"));
-        const TacRecordView column = form.Construct(R::ColumnChoice);
-        if (column.Decision() == R::Column) search->Column.Reset(MakeObjectColumn(column.Sub(R::Searched)));
-        search->SearchText.Reset(MakeTokenString(form.Sub(R::Text)));
-        return search;
-    }
-    default: {
-        const TacRecordView left = form.Construct(R::Left);
-        TastPtr<TSQLExpressionItem> operand =
-            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
-        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
-    }
-    }
+    TastPtr<TSQLExpressionFulltextSearchItem> search = New<TSQLExpressionFulltextSearchItem>();
+    search->Keyword.Reset(
+        NewToken<TastTokenKeyword>(Context(), form.Branch(R::Keyword) == R::Contains ? u"Contains" : u"FreeText"));
+    const TacRecordView column = form.Construct(R::ColumnChoice);
+    if (column.Decision() == R::Column) search->Column.Reset(MakeObjectColumn(column.Sub(R::Searched)));
+    search->SearchText.Reset(MakeTokenString(form.Sub(R::Text)));
+    return search;
 }
 
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                const TacRecordView& tail) const {
+// IS [NOT] NULL, FALSE, TRUE or UNKNOWN.
+TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                   const TacRecordView& tail) const {
     using R = G::Predicate;
-    switch (tail.Decision()) {
-    case R::EqualsTruth: return EqualsTruth(std::move(operand), tail.Branch(R::Truth) == R::True);
-    case R::Compared: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
-        const TacRecordView against = tail.Construct(R::Against);
-        if (against.Decision() == R::Value)
-            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                    MakeExpression(against.Sub(R::Right)));
-        using Q = G::ExpressionCompWithSubQuery;
-        const TacRecordView quantified = against.Sub(R::Quantifier);
-        return QuantifiedComparison(std::move(operand), std::move(op), quantified.Branch(Q::Kind), Q::Some, Q::Any,
-                                    quantified.Sub(Q::Query));
+    TastPtr<TSQLExpressionIs> test;
+    switch (tail.Branch(R::IsWhat)) {
+    case R::IsNull:
+        test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
+        break;
+    case R::IsFalse:
+        test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsFalse>(Context(), std::move(operand));
+        break;
+    case R::IsTrue:
+        test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsTrue>(Context(), std::move(operand));
+        break;
+    default:
+        test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsUnknown>(Context(), std::move(operand));
+        break;
     }
-    case R::Is: {
-        TastPtr<TSQLExpressionIs> test;
-        switch (tail.Branch(R::IsWhat)) {
-        case R::IsNull:
-            test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-            break;
-        case R::IsFalse:
-            test =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsFalse>(Context(), std::move(operand));
-            break;
-        case R::IsTrue:
-            test = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsTrue>(Context(), std::move(operand));
-            break;
-        default:
-            test =
-                TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsUnknown>(Context(), std::move(operand));
-            break;
-        }
-        test->Negated = tail.Taken(R::IsNegated);
-        return test;
-    }
-    case R::Like:
-        return Like(std::move(operand), tail.Taken(R::LikeNegated), MakeExpression(tail.Sub(R::Pattern)),
-                    tail.Taken(R::Escaped) ? MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)) : nullptr);
-    case R::Between: {
-        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    }
-    default: {
-        const TacRecordView set = tail.Construct(R::Set);
-        const bool negated = tail.Taken(R::InNegated);
-        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
-        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
-    }
-    }
+    test->Negated = tail.Taken(R::IsNegated);
+    return test;
 }
 
 TastPtr<TSQLOperator> MSSQLTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
@@ -171,37 +131,11 @@ TastPtr<TSQLOperator> MSSQLTreeBuilder::MakeComparisonOperator(const TacRecordVi
     return ComparisonOperator(view, R::Form, R::StarEquals, R::EqualsStar);
 }
 
-TastPtr<TSQLExpressionsList> MSSQLTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeBitwiseExpression(view.Sub(G::Expression::Value));
-        return MakeBitwiseExpression(view);
+        return Ladder(view).Build(*this, view, 0,
+                                  [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeBitwiseExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Bitwise)) return MakeAdditiveExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeAdditiveExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
@@ -277,7 +211,6 @@ TastPtr<TSQLObjectColumn> MSSQLTreeBuilder::MakeObjectColumn(const TacRecordView
                                                       [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
-// count(*) is an aggregate whatever its name; with arguments the context's lists decide.
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     using R = G::FunctionCall;
     const TacRecordView nameForm = view.Construct(R::NameForm);
@@ -288,11 +221,7 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeFunctionCall(const TacRecordVi
     } else {
         name = MakeQualifiedName(nameForm.Sub(R::Name));
     }
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(std::move(name), view, CallLabelsOf<R>());
 }
 
 // call Over ( [Partition By a, b] [Order By c] ) as a list of the call, the words, the symbols and the operands.

@@ -6,7 +6,6 @@
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLExpressionsList;
 class TSQLObjectColumn;
 class TSQLOperator;
 class TSQLSelectStatement;
@@ -70,14 +69,8 @@ public:
 
     // Conditions, expressions, calls, types and names.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
     TastPtr<TastNodeWithList> MakeTypeListItem(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeUnaryExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeConstant(const TacRecordView& view) const;
     TastPtr<TastTokenString> MakeStringLiteral(const TacRecordView& view) const;
@@ -95,8 +88,11 @@ public:
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
 
 private:
-    // One predicate tail on its left operand.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    // IS [NOT] NAN, IS [NOT] EMPTY and IS [NOT] OF TYPE; a quantified comparison with a list of values.
+    TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                     const TacRecordView& tail) const override;
+    TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> operand,
+                                                         TastPtr<TSQLOperator> op) const override;
     // ?, :name and &name: the prefix as a symbol, the rest as the name.
     TastPtr<TSQLExpressionItem> MakeParameter(const TacToken& token) const;
     // A dotted name read by the names of R (QualifiedName or DatabaseObject), whose database link after '@' is a

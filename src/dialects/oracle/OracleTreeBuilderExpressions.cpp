@@ -1,5 +1,6 @@
 #include "dialects/oracle/OracleScanner.h"
 #include "dialects/oracle/OracleTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -70,15 +71,22 @@ const TacTypeTokens& TypeTokens() {
     return tokens;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Unary };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
-        view, {"SearchCondition", "AndCondition", "NotCondition", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "UnaryExpression"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "AndCondition", "NotCondition"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<4> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
+               BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("UnaryExpression", PrefixLabelsOf<G::UnaryExpression>())});
+    return ladder;
 }
 
 } // namespace
@@ -91,69 +99,19 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeSearchCondition(const TacReco
     });
 }
 
-TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePredicate(const TacRecordView& view) const {
+// IS [NOT] NAN, IS [NOT] EMPTY and IS [NOT] OF [TYPE] (types).
+TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                    const TacRecordView& tail) const {
     using R = G::Predicate;
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
-        return exists;
-    }
-    default: {
-        const TacRecordView left = form.Construct(R::Left);
-        TastPtr<TSQLExpressionItem> operand =
-            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
-        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
-    }
-    }
-}
-
-TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                 const TacRecordView& tail) const {
-    using R = G::Predicate;
-    // IS [NOT] NULL, NAN or EMPTY.
     const auto isTest = [&]<class Test>(TacConstructLabel negated) -> TastPtr<TSQLExpressionItem> {
         TastPtr<Test> test = TSQLExpressionExpressionItem::CreateWithOperand<Test>(Context(), std::move(operand));
         test->Negated = tail.Taken(negated);
         return test;
     };
     switch (tail.Decision()) {
-    case R::EqualsTruth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::Truth) == R::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case R::Compared: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
-        const TacRecordView against = tail.Construct(R::Against);
-        if (against.Decision() == R::Value)
-            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                    MakeExpression(against.Sub(R::Right)));
-        using Q = G::QuantifiedComparison;
-        const TacRecordView quantified = against.Sub(R::Quantifier);
-        const int quantifier = quantified.Branch(Q::Kind);
-        const TacRecordView set = quantified.Construct(Q::Set);
-        if (set.Decision() == Q::Query)
-            return QuantifiedComparison(std::move(operand), std::move(op), quantifier, Q::Some, Q::Any,
-                                        set.Sub(Q::SetQuery));
-        TastPtr<TSQLExpressionCompWithSetSetOfExpressions> comparison =
-            TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSetSetOfExpressions>(
-                Context(), std::move(operand), std::move(op));
-        comparison->Quantifier = quantifier == Q::Some  ? TSQLExpressionCompWithSet::QuantifierSome
-                                 : quantifier == Q::Any ? TSQLExpressionCompWithSet::QuantifierAny
-                                                        : TSQLExpressionCompWithSet::QuantifierAll;
-        comparison->Values.Reset(MakeExpressionsList(set.Sub(Q::Values)));
-        return comparison;
-    }
-    case R::IsNull: return IsNull(std::move(operand), tail.Taken(R::NullNegated));
     case R::IsNan: return isTest.operator()<TSQLExpressionIsNaN>(R::NanNegated);
     case R::IsEmpty: return isTest.operator()<TSQLExpressionIsEmpty>(R::EmptyNegated);
-    case R::IsOfType: {
+    default: {
         TastPtr<TSQLExpressionIsOfType> test =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsOfType>(Context(), std::move(operand));
         test->Negated = tail.Taken(R::TypeNegated);
@@ -165,29 +123,27 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
         test->Types.Reset(std::move(types));
         return test;
     }
-    case R::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->LikeOperator = u"Like";
-        like->Negated = tail.Taken(R::LikeNegated);
-        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
-        if (tail.Taken(R::Escaped)) like->EscapeValue.Reset(MakeExpression(tail.Construct(R::Escaped).Sub(R::Escape)));
-        return like;
-    }
-    case R::Between:
-        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    default: {
-        const TacRecordView set = tail.Construct(R::Set);
-        const bool negated = tail.Taken(R::InNegated);
-        if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::SetQuery));
-        return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
-    }
     }
 }
 
-TastPtr<TSQLOperator> OracleTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+// The quantified set may be a list of values as well as a query.
+TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeQuantifiedComparison(const TacRecordView& view,
+                                                                        TastPtr<TSQLExpressionItem> operand,
+                                                                        TastPtr<TSQLOperator> op) const {
+    using Q = G::QuantifiedComparison;
+    const int quantifier = view.Branch(Q::Kind);
+    const TacRecordView set = view.Construct(Q::Set);
+    if (set.Decision() == Q::Query)
+        return QuantifiedComparison(std::move(operand), std::move(op), quantifier, Q::Some, Q::Any,
+                                    set.Sub(Q::SetQuery));
+    TastPtr<TSQLExpressionCompWithSetSetOfExpressions> comparison =
+        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSetSetOfExpressions>(
+            Context(), std::move(operand), std::move(op));
+    comparison->Quantifier = quantifier == Q::Some  ? TSQLExpressionCompWithSet::QuantifierSome
+                             : quantifier == Q::Any ? TSQLExpressionCompWithSet::QuantifierAny
+                                                    : TSQLExpressionCompWithSet::QuantifierAll;
+    comparison->Values.Reset(MakeExpressionsList(set.Sub(Q::Values)));
+    return comparison;
 }
 
 TastPtr<TastNodeWithList> OracleTreeBuilder::MakeTypeListItem(const TacRecordView& view) const {
@@ -201,32 +157,11 @@ TastPtr<TastNodeWithList> OracleTreeBuilder::MakeTypeListItem(const TacRecordVie
     return item;
 }
 
-TastPtr<TSQLExpressionsList> OracleTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeAdditiveExpression(view.Sub(G::Expression::Value));
-        return MakeAdditiveExpression(view);
+        return Ladder(view).Build(*this, view, 0,
+                                  [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeUnaryExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeUnaryExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeUnaryExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Unary)) return MakePrimaryExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::UnaryExpression>(),
-                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
@@ -338,7 +273,6 @@ TastPtr<TSQLObjectColumn> OracleTreeBuilder::MakeObjectColumn(const TacRecordVie
     return column;
 }
 
-// COUNT(*) is an aggregate whatever its name; with arguments the context's lists decide.
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
     using R = G::FunctionCall;
     const TacRecordView nameForm = view.Construct(R::NameForm);
@@ -349,11 +283,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeFunctionCall(const TacRecordV
     } else {
         name = LinkedName<TSQLQualifiedName>(nameForm.Sub(R::Name));
     }
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(std::move(name), view, CallLabelsOf<R>());
 }
 
 // call Over ( [Partition By a, b] [Order [Siblings] By c [Rows | Range window]] ) as the kit's windowed call with the

@@ -1,6 +1,6 @@
 #include "dialects/sybase/SybaseScanner.h"
 #include "dialects/sybase/SybaseTreeBuilder.h"
-#include "sql/engine/TestedPredicate.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -75,14 +75,13 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -96,43 +95,16 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeSearchCondition(const TacReco
     });
 }
 
-TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    return TestedPredicate<G::Predicate, G::ExpressionCompWithSubQuery>(
-        *this, view, [&](const TacRecordView& op) { return MakeComparisonOperator(op); },
-        [&](const TacRecordView& list) { return MakeExpressionsList(list); });
-}
-
 TastPtr<TSQLOperator> SybaseTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
     using R = G::ComparisonOperator;
     return ComparisonOperator(view, R::Form, R::StarEquals, R::EqualsStar);
 }
 
-TastPtr<TSQLExpressionsList> SybaseTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeAdditiveExpression(view.Sub(G::Expression::Value));
-        return MakeAdditiveExpression(view);
+        return ArithmeticLadder<G>(view).Build(
+            *this, view, 0, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimaryExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
@@ -201,15 +173,8 @@ TastPtr<TSQLObjectColumn> SybaseTreeBuilder::MakeObjectColumn(const TacRecordVie
                                                       [&](const TacRecordView& part) { return MakeIdentifier(part); });
 }
 
-// count(*) is an aggregate whatever its name; with arguments the context's lists decide.
 TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    using R = G::FunctionCall;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::FunctionCall::Name)), view, CallLabelsOf<G::FunctionCall>());
 }
 
 TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakeExpressionIfExpression(const TacRecordView& view) const {

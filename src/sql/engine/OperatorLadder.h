@@ -63,4 +63,16 @@ private:
     std::array<int, N> indices_{};
 };
 
+// The ladder of the grammars G (GrammarNames.h of a dialect) that write the arithmetic levels under these names:
+// Expression = AdditiveExpression:Value, AdditiveExpression and MultiplicativeExpression of binary operators, and
+// the signs of ExpressionOperatorPrefix before the primary.
+template <class G>
+const TacOperatorLadder<4>& ArithmeticLadder(const TacRecordView& view) {
+    static const TacOperatorLadder<4> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
+               BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<typename G::ExpressionOperatorPrefix>())});
+    return ladder;
+}
+
 } // namespace velmar
