@@ -47,15 +47,6 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
-// The levels of the expression chain, which the grammar marks %passthrough.
-const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
-    static const TacOperatorLadder<4> ladder(
-        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
-               BinaryLevel("MultiplicativeExpression"),
-               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
-    return ladder;
-}
-
 const TacTypeTokens& TypeTokens() {
     static const TacTypeTokens tokens(SQL92Scanner::Vocabulary(), FixedTexts());
     return tokens;
@@ -65,8 +56,8 @@ const TacTypeTokens& TypeTokens() {
 
 TastPtr<TSQLExpressionItem> SQL92TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return Ladder(view).Build(*this, view, 0,
-                                  [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
+        return ArithmeticLadder<G>(view).Build(
+            *this, view, 0, [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
     });
 }
 
