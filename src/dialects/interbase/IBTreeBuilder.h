@@ -59,13 +59,7 @@ public:
 
     // Conditions, expressions, types and names.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
@@ -75,8 +69,10 @@ public:
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;
 
 private:
-    // The tail of a predicate over its left operand, null where a criteria cell left it out.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> left, const TacRecordView& tail) const;
+    // SINGULAR; CONTAINING and STARTING WITH over the left operand, null where a criteria cell left it out.
+    TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const override;
+    TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> left,
+                                                     const TacRecordView& tail) const override;
     TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& branch) const;
 };
 

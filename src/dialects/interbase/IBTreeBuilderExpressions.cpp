@@ -3,13 +3,12 @@
 #include "dialects/interbase/IBScanner.h"
 #include "dialects/interbase/IBTextSearch.h"
 #include "dialects/interbase/IBTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
-#include "sql/tree/ExpressionLogicalOperation.h"
-#include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
 #include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
@@ -58,14 +57,13 @@ const TypeKinds& TypeTokenKinds() {
     return kinds;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -79,117 +77,29 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeSearchCondition(const TacRecordVi
     });
 }
 
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    using R = G::Predicate;
-    const TacRecordView form = view.Construct(R::Form);
-    switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
-        return exists;
-    }
-    case R::Singular: {
-        TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
-        singular->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
-        return singular;
-    }
-    default: {
-        const TacRecordView left = form.Construct(R::Left);
-        TastPtr<TSQLExpressionItem> operand =
-            left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr;
-        return MakePredicateTail(std::move(operand), form.Construct(R::Tail));
-    }
-    }
+TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
+    TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
+    singular->Query.Reset(MakeSubSelectStatement(form.Sub(G::Predicate::SingularQuery)));
+    return singular;
 }
 
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> left,
-                                                             const TacRecordView& tail) const {
+TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> left,
+                                                                const TacRecordView& tail) const {
     using R = G::Predicate;
-    switch (tail.Decision()) {
-    case R::Truth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::Word) == R::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(left), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case R::Compared: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(R::Operator));
-        const TacRecordView side = tail.Construct(R::Side);
-        if (side.Decision() == R::Single)
-            return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(left), std::move(op),
-                                                                    MakeExpression(side.Sub(R::Right)));
-        using Q = G::ExpressionCompWithSubQuery;
-        const TacRecordView quantified = side.Sub(R::Right);
-        return QuantifiedComparison(std::move(left), std::move(op), quantified.Branch(Q::Quantifier), Q::Some, Q::Any,
-                                    quantified.Sub(Q::Query));
-    }
-    case R::IsNull: return IsNull(std::move(left), tail.Taken(R::IsNegated));
-    case R::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(left));
-        like->Negated = tail.Taken(R::LikeNegated);
-        like->LikeOperator = u"Like";
-        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
-        if (tail.Taken(R::EscapeClause))
-            like->EscapeValue.Reset(MakeExpression(tail.Construct(R::EscapeClause).Sub(R::Escape)));
-        return like;
-    }
-    case R::Between: {
-        return Between(std::move(left), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    }
-    case R::In: {
-        const TacRecordView set = tail.Construct(R::Set);
-        const bool negated = tail.Taken(R::InNegated);
-        if (set.Decision() == R::InQuery) return InQuery(std::move(left), negated, set.Sub(R::Query));
-        return InValues(std::move(left), negated, MakeExpressionsList(set.Sub(R::Values)));
-    }
-    case R::Containing:
+    if (tail.Decision() == R::Containing)
         return firebird::MakeTextSearch<interbase::TSQLExpressionContaining>(
             Context(), std::move(left), tail.Taken(R::ContainingNegated), MakeExpression(tail.Sub(R::Searched)));
-    default: {
-        TastPtr<interbase::TSQLExpressionStarting> starting =
-            firebird::MakeTextSearch<interbase::TSQLExpressionStarting>(
-                Context(), std::move(left), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
-        starting->WithKeyword = tail.Taken(R::With);
-        return starting;
-    }
-    }
-}
-
-// '!=' and '<>' stay as written.
-TastPtr<TSQLOperator> IBTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-TastPtr<TSQLExpressionsList> IBTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
+    TastPtr<interbase::TSQLExpressionStarting> starting = firebird::MakeTextSearch<interbase::TSQLExpressionStarting>(
+        Context(), std::move(left), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
+    starting->WithKeyword = tail.Taken(R::With);
+    return starting;
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() != LevelOf(view, Level::Expression)) return MakeAdditiveExpression(view);
-        return MakeAdditiveExpression(view.Sub(G::Expression::Operand));
+        return ArithmeticLadder<G>(view).Build(*this, view, 0,
+                                               [&](const TacRecordView& primary) { return MakePrimary(primary); });
     });
-}
-
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.
@@ -245,16 +155,8 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeParameter(const TacRecordView& br
     return parameter;
 }
 
-// COUNT(*) is an aggregate whatever its name; with arguments the provider's lists decide, and a function
-// drops ALL and DISTINCT.
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    using R = G::ExpressionFunction;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::ExpressionFunction::Name)), view, CallLabelsOf<G::ExpressionFunction>());
 }
 
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the
