@@ -41,15 +41,6 @@ public:
     // Conditions, value expressions and data types.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                               TastPtr<TSQLExpressionItem> operand,
-                                                               TastPtr<TSQLOperator> op) const;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
@@ -62,10 +53,6 @@ public:
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     TastPtr<TSQLQualifiedName> MakeBuiltinFunctionName(const TacRecordView& view) const;
     const TacToken& MakeKeywordIdentifier(const TacRecordView& view) const;
-
-private:
-    // The operand and the tail of a comparison, IS, LIKE, BETWEEN or IN predicate.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
 };
 
 } // namespace velmar

@@ -1,16 +1,15 @@
 #include "dialects/universal/GrammarNames.h"
 #include "dialects/universal/UNIVERSALScanner.h"
 #include "dialects/universal/UniversalTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
-#include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
 #include "sql/tree/ExpressionSelect.h"
-#include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
@@ -58,14 +57,13 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix };
+// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
+// of a lower level in place of its own.
+enum class Level { Or, And, Not };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -78,8 +76,8 @@ const TacTypeTokens& TypeTokens() {
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        return MakeAdditiveExpression(
-            view.Production() == LevelOf(view, Level::Expression) ? view.Sub(G::Expression::Value) : view);
+        return ArithmeticLadder<G>(view).Build(*this, view, 0,
+                                               [&](const TacRecordView& primary) { return MakePrimary(primary); });
     });
 }
 
@@ -89,99 +87,6 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeSearchCondition(const TacR
                               PrefixLabelsOf<G::ExpressionNot>(),
                               [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
     });
-}
-
-TastPtr<TSQLExpressionsList> UniversalTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
-// The left operand is absent where a criteria cell leaves it out.
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    using R = G::Predicate;
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Bracketed)
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(R::Inner)));
-    if (form.Decision() == R::Exists) {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
-        return exists;
-    }
-    const TacRecordView left = form.Construct(R::Left);
-    return MakePredicateTail(left.Decision() == R::Present ? MakeExpression(left.Sub(R::Operand)) : nullptr,
-                             form.Construct(R::Tail));
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
-                                                                    const TacRecordView& tail) const {
-    using R = G::Predicate;
-    switch (tail.Decision()) {
-    case R::Truth: {
-        TastPtr<TSQLExpressionConstant> truth = New<TSQLExpressionConstant>();
-        truth->AddKeyword(tail.Branch(R::TruthValue) == R::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(truth));
-    }
-    case R::Comparison: {
-        TastPtr<TSQLOperator> op = MakeOperator(tail.Sub(R::Comparator));
-        const TacRecordView right = tail.Construct(R::RightSide);
-        if (right.Decision() == R::Quantified)
-            return MakeExpressionCompWithSubQuery(right.Sub(R::Right), std::move(operand), std::move(op));
-        TastPtr<TSQLExpressionOperatorBinary> binary =
-            TSQLExpressionOperatorBinary::CreateWithLeftAndOperator(Context(), std::move(operand), std::move(op));
-        binary->Right.Reset(MakeExpression(right.Sub(R::Right)));
-        return binary;
-    }
-    case R::IsNull: return IsNull(std::move(operand), tail.Taken(R::IsNegated));
-    case R::Like: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Negated = tail.Taken(R::LikeNegated);
-        like->LikeOperator = u"Like";
-        like->Pattern.Reset(MakeExpression(tail.Sub(R::Pattern)));
-        if (tail.Taken(R::EscapeClause))
-            like->EscapeValue.Reset(MakeExpression(tail.Construct(R::EscapeClause).Sub(R::Escape)));
-        return like;
-    }
-    case R::Between: {
-        return Between(std::move(operand), tail.Taken(R::BetweenNegated), MakeExpression(tail.Sub(R::Low)),
-                       MakeExpression(tail.Sub(R::High)));
-    }
-    default: break;
-    }
-    const TacRecordView set = tail.Construct(R::Set);
-    const bool negated = tail.Taken(R::InNegated);
-    if (set.Decision() == R::InQuery) return InQuery(std::move(operand), negated, set.Sub(R::Query));
-    return InValues(std::move(operand), negated, MakeExpressionsList(set.Sub(R::Values)));
-}
-
-// '!=' and '<>' stay as written.
-TastPtr<TSQLOperator> UniversalTreeBuilder::MakeOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionCompWithSubQuery(const TacRecordView& view,
-                                                                                 TastPtr<TSQLExpressionItem> operand,
-                                                                                 TastPtr<TSQLOperator> op) const {
-    using R = G::ExpressionCompWithSubQuery;
-    return QuantifiedComparison(std::move(operand), std::move(op), view.Branch(R::Quantifier), R::Some, R::Any,
-                                view.Sub(R::Query));
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough: the view may be the record of the production a branch holds alone.
@@ -245,11 +150,7 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeFunctionCall(const TacReco
     const TacRecordView callee = view.Construct(R::Callee);
     TastPtr<TSQLQualifiedName> name = callee.Decision() == R::Builtin ? MakeBuiltinFunctionName(callee.Sub(R::Name))
                                                                       : MakeQualifiedName(callee.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const TacRecordView quantified = form.Construct(R::Quantified);
-    const bool distinct = quantified.Taken() && quantified.Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeFunctionArguments(form.Sub(R::Arguments)));
+    return Call(std::move(name), view, CallLabelsOf<R>());
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpressionFunctionSubString(const TacRecordView& view) const {
