@@ -50,16 +50,11 @@ public:
     // Conditions, expressions and data types.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    // The predicate is a run of tails, each over all before it, which the shared builder does not read.
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeInequalityExpression(const TacRecordView& view) const;
-    // Also the builder of RelationalOperator: the operator as written.
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
+    // The operators below the inequalities, down to the primary.
     TastPtr<TSQLExpressionItem> MakeBitExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeConcatExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
@@ -69,7 +64,8 @@ public:
 
 private:
     // One tail of a predicate, wrapping everything before it.
-    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand, const TacRecordView& tail) const;
+    TastPtr<TSQLExpressionItem> MakePredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                  const TacRecordView& tail) const override;
     TastPtr<TSQLExpressionItem> MakeParameter(const TacRecordView& branch) const;
 };
 

@@ -3,9 +3,9 @@
 #include "dialects/sqlite/SQLiteExpressionInTable.h"
 #include "dialects/sqlite/SQLiteScanner.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
-#include "sql/tree/ExpressionFunction.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionLogicalOperation.h"
@@ -45,15 +45,23 @@ const SpacedWordKinds& SpacedWords() {
     return kinds;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Predicate, Inequality, Bit, Additive, Concat, Multiplicative, Prefix };
+// The levels of the condition chain down to the comparisons, which the grammar marks %passthrough: the builder of
+// each takes the record of a lower level in place of its own.
+enum class Level { Or, And, Not, Predicate, Inequality };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 10> levels = TacTreeBuilder::ProductionIndices<10>(
-        view, {"Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "InequalityExpression", "BitExpression",
-               "AdditiveExpression", "ConcatExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
+        view, {"Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "InequalityExpression"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+// The operators below the inequalities.
+const TacOperatorLadder<5>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<5> ladder(
+        view, {BinaryLevel("BitExpression"), BinaryLevel("AdditiveExpression"), BinaryLevel("ConcatExpression"),
+               BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 } // namespace
@@ -68,10 +76,6 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordVie
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
     return MakeExpression(view.Sub(G::SearchCondition::Condition));
-}
-
-TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
 }
 
 // Each tail wraps everything before it: a = b IS NULL tests the comparison.
@@ -94,12 +98,7 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
         return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand),
                                                                 MakeComparisonOperator(tail.Sub(R::Operator)),
                                                                 MakeInequalityExpression(tail.Sub(R::Right)));
-    case R::IsNull: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(R::IsNegated);
-        return isNull;
-    }
+    case R::IsNull: return IsNull(std::move(operand), tail.Taken(R::IsNegated));
     case R::Matched: {
         TastPtr<TSQLExpressionLikeTemplate> like =
             TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
@@ -116,12 +115,9 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePredicateTail(TastPtr<TSQLExp
         return like;
     }
     case R::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(R::BetweenNegated);
-        between->LowValue.Reset(MakeInequalityExpression(tail.Sub(R::Low)));
-        between->HighValue.Reset(MakeInequalityExpression(tail.Sub(R::High)));
-        return between;
+        TastPtr<TSQLExpressionItem> low = MakeInequalityExpression(tail.Sub(R::Low));
+        return Between(std::move(operand), tail.Taken(R::BetweenNegated), std::move(low),
+                       MakeInequalityExpression(tail.Sub(R::High)));
     }
     case R::In: {
         const TacRecordView set = tail.Construct(R::Set);
@@ -162,35 +158,8 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeInequalityExpression(const Ta
     return result;
 }
 
-// '==' and '!=' stay as written.
-TastPtr<TSQLOperator> SQLiteTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeBitExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Bit)) return MakeAdditiveExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeAdditiveExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeConcatExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeConcatExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeConcatExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Concat)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 // Primary is marked %passthrough too: the view may be the record of the production a branch holds alone.
@@ -282,20 +251,8 @@ TastPtr<TSQLObjectColumn> SQLiteTreeBuilder::MakeObjectColumn(const TacRecordVie
     return column;
 }
 
-// count(*) is an aggregate whatever its name; with arguments the provider's lists decide, and a function
-// drops ALL and DISTINCT.
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    using R = G::ExpressionFunction;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) {
-        TastPtr<TSQLExpressionAggregate> aggregate = New<TSQLExpressionAggregate>();
-        aggregate->Name.Reset(std::move(name));
-        return aggregate;
-    }
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::ExpressionFunction::Name)), view, CallLabelsOf<G::ExpressionFunction>());
 }
 
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the
