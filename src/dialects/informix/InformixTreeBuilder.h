@@ -6,8 +6,6 @@
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLExpressionsList;
-class TSQLOperator;
 class TSQLSelectStatement;
 class TastTokenList;
 class TastTokenString;
@@ -32,11 +30,7 @@ public:
 
     // Conditions and operators.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorBinary(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePostfixExpression(const TacRecordView& view) const;
 
     // Primary expressions, types and constants.

@@ -1,7 +1,7 @@
 #include "dialects/informix/InformixNodes.h"
 #include "dialects/informix/InformixScanner.h"
 #include "dialects/informix/InformixTreeBuilder.h"
-#include "sql/engine/TestedPredicate.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -91,13 +91,21 @@ const TacFixedTexts& FixedWords() {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Binary, Prefix, Postfix };
+enum class Level { Or, And, Not, Postfix };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 7> levels = TacTreeBuilder::ProductionIndices<7>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "ExpressionOperatorBinary",
-               "ExpressionOperatorPrefix", "PostfixExpression"});
+    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
+        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "PostfixExpression"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+// + - * / and || share one level and nest to the left: 1 + 2 * 3 is (1 + 2) * 3. The postfix steps below the
+// signs are a level of their own, the ladder's bottom.
+const TacOperatorLadder<3>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<3> ladder(
+        view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("ExpressionOperatorBinary"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 // The productions whose records stand among the leaves of a type or a constant.
@@ -119,35 +127,11 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeSearchCondition(const TacRe
     });
 }
 
-TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    return TestedPredicate<G::Predicate, G::ExpressionCompWithSubQuery>(
-        *this, view,
-        [&](const TacRecordView& op) { return ComparisonOperator(op, G::ComparisonOperator::Form, -1, -1); },
-        [&](const TacRecordView& list) { return MakeExpressionsList(list); });
-}
-
-TastPtr<TSQLExpressionsList> InformixTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeExpressionOperatorBinary(view.Sub(G::Expression::Value));
-        return MakeExpressionOperatorBinary(view);
+        return Ladder(view).Build(*this, view, 0,
+                                  [&](const TacRecordView& postfix) { return MakePostfixExpression(postfix); });
     });
-}
-
-// + - * / and || share one level and nest to the left: 1 + 2 * 3 is (1 + 2) * 3.
-TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpressionOperatorBinary(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Binary)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePostfixExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& postfix) { return MakePostfixExpression(postfix); });
 }
 
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakePostfixExpression(const TacRecordView& view) const {
@@ -279,15 +263,8 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpressionNodesList(const T
     return NodesExpression(std::move(body));
 }
 
-// count(*) is an aggregate whatever its name; with arguments the context's lists decide, and DISTINCT is kept.
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeFunctionCall(const TacRecordView& view) const {
-    using R = G::FunctionCall;
-    TastPtr<TSQLQualifiedName> name = MakeQualifiedName(view.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(MakeQualifiedName(view.Sub(G::FunctionCall::Name)), view, CallLabelsOf<G::FunctionCall>());
 }
 
 TastPtr<TSQLType> InformixTreeBuilder::MakeDataType(const TacRecordView& view) const {
