@@ -6,8 +6,6 @@
 namespace velmar {
 
 class TSQLAliasExpression;
-class TSQLExpressionsList;
-class TSQLOperator;
 class TSQLSelectStatement;
 class TSQLWithClause;
 class TSQLWithClauseItem;
@@ -57,12 +55,8 @@ public:
     // ---- Expression builders (DB2TreeBuilderExpressions.cpp): declared here by their author, kept apart. ----
     // Conditions and operators. With FullCondition off a predicate may lack its left operand: it stays null.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeLabeledDuration(const TacRecordView& view) const;
     // Primaries, calls, constants and the special forms.
     TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;

@@ -1,6 +1,6 @@
 #include "dialects/db2/DB2Scanner.h"
 #include "dialects/db2/DB2TreeBuilder.h"
-#include "sql/engine/TestedPredicate.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
@@ -145,13 +145,26 @@ const TacFixedTexts& TrimSpecifications() {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Expression, Additive, Multiplicative, Prefix, Duration };
+enum class Level { Or, And, Not, Additive, Duration };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Expression", "AdditiveExpression",
-               "MultiplicativeExpression", "ExpressionOperatorPrefix", "LabeledDuration"});
+    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
+        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "AdditiveExpression", "LabeledDuration"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+// The additive level spells CONCAT as a fixed word, so it is the dialect's own, between the ladder above it and the
+// ladder below it down to the labeled durations.
+const TacOperatorLadder<1>& UpperLadder(const TacRecordView& view) {
+    static const TacOperatorLadder<1> ladder(view, {WrappedLevel("Expression", G::Expression::Value)});
+    return ladder;
+}
+
+const TacOperatorLadder<2>& LowerLadder(const TacRecordView& view) {
+    static const TacOperatorLadder<2> ladder(
+        view, {BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 constexpr TacPrefixLabels kNotLabels{G::ExpressionNot::Form, G::ExpressionNot::Negated, G::ExpressionNot::Inner,
@@ -166,28 +179,20 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeSearchCondition(const TacRecordV
     });
 }
 
-TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePredicate(const TacRecordView& view) const {
-    return TestedPredicate<G::Predicate, G::ExpressionCompWithSubQuery>(
-        *this, view,
-        [&](const TacRecordView& op) { return ComparisonOperator(op, G::ComparisonOperator::Form, -1, -1); },
-        [&](const TacRecordView& list) { return MakeExpressionsList(list); });
-}
-
-TastPtr<TSQLExpressionsList> DB2TreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpression(const TacRecordView& view) const {
     return Descend([&] {
-        if (view.Production() == LevelOf(view, Level::Expression))
-            return MakeAdditiveExpression(view.Sub(G::Expression::Value));
-        return MakeAdditiveExpression(view);
+        return UpperLadder(view).Build(*this, view, 0,
+                                       [&](const TacRecordView& additive) { return MakeAdditiveExpression(additive); });
     });
 }
 
 // + - || and CONCAT share a level and nest to the left; CONCAT keeps its fixed spelling, the symbols their text.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
+    const auto below = [&](const TacRecordView& operand) {
+        return LowerLadder(operand).Build(*this, operand, 0,
+                                          [&](const TacRecordView& duration) { return MakeLabeledDuration(duration); });
+    };
+    if (view.Production() != LevelOf(view, Level::Additive)) return below(view);
     TastPtr<TSQLExpressionItem> result;
     const TacToken* pending = nullptr;
     ForEachLeaf(view, [&](const TacRecordItem& leaf) {
@@ -195,7 +200,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeAdditiveExpression(const TacReco
             pending = &leaf.Token();
             return;
         }
-        TastPtr<TSQLExpressionItem> operand = MakeMultiplicativeExpression(leaf.Record());
+        TastPtr<TSQLExpressionItem> operand = below(leaf.Record());
         if (!result) {
             result = std::move(operand);
             return;
@@ -204,17 +209,6 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeAdditiveExpression(const TacReco
         result = BinaryOperation(std::move(result), op, std::move(operand));
     });
     return result;
-}
-
-TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakeLabeledDuration(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& operand) { return MakeLabeledDuration(operand); });
 }
 
 // 3 DAYS: the value and the unit's keyword a space apart, as one list.
@@ -295,18 +289,13 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeParameter(const TacRecordView& f
     return parameter;
 }
 
-// COUNT(*) is an aggregate whatever its name; with arguments (or none, as in COUNT()) the context's lists decide,
-// and DISTINCT is kept.
+// A function named by a keyword (DAY, LEFT) keeps the word's fixed spelling.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
     using R = G::ExpressionFunction;
     const TacRecordView naming = view.Construct(R::NameForm);
     TastPtr<TSQLQualifiedName> name = naming.Decision() == R::KeywordName ? MakeKeywordFunctionName(naming.Sub(R::Name))
                                                                           : MakeQualifiedName(naming.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(std::move(name), view, CallLabelsOf<R>());
 }
 
 TastPtr<TSQLQualifiedName> DB2TreeBuilder::MakeKeywordFunctionName(const TacRecordView& view) const {
