@@ -9,7 +9,6 @@ class TMYSQLSubQuerySelectExpressionExtender;
 class TSQLAliasExpression;
 class TSQLDatabaseObject;
 class TSQLExpressionItem;
-class TSQLExpressionsList;
 class TSQLFromSource;
 class TSQLGroupByList;
 class TSQLLimit;
@@ -57,19 +56,18 @@ public:
     // Conditions, expressions, special forms and data types.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> left,
-                                                         TastPtr<TSQLOperator> op) const;
-    TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeUnaryExpression(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionItem> MakeOwnPredicate(const TacRecordView& form) const override;
+    TastPtr<TSQLExpressionItem> MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                     const TacRecordView& tail) const override;
+    TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> operand,
+                                                         TastPtr<TSQLOperator> op) const override;
+    TastPtr<TSQLExpressionItem> MakePredicateValue(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakePrimaryExpression(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeConstant(const TacRecordView& view) const;
     TastPtr<TSQLObjectColumn> MakeObjectColumn(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeFunctionCall(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeAggregateWithAll(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeInValueList(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExtractFunction(const TacRecordView& view) const;
     // Also the builder of DatetimeField, TimeZoneField and NonSecondField: the field's keyword.
     TastPtr<TastToken> MakeExtractField(const TacRecordView& view) const;

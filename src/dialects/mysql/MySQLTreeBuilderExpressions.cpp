@@ -3,6 +3,7 @@
 #include "dialects/mysql/MySQLServerWords.h"
 #include "dialects/mysql/MySQLTreeBuilder.h"
 #include "sql/engine/KeywordText.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
@@ -127,13 +128,19 @@ const SpacedWordKinds& SpacedWords() {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level { SearchCondition, Or, And, Not, Predicate, Additive, Multiplicative, Unary };
+enum class Level { SearchCondition, Or, And, Not, Predicate };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 8> levels = TacTreeBuilder::ProductionIndices<8>(
-        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "AdditiveExpression",
-               "MultiplicativeExpression", "UnaryExpression"});
+    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
+        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+const TacOperatorLadder<3>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<3> ladder(
+        view, {BinaryLevel("AdditiveExpression"), BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("UnaryExpression", PrefixLabelsOf<G::UnaryExpression>())});
+    return ladder;
 }
 
 // The option of empty brackets that may follow a date or user word of a constant.
@@ -174,14 +181,6 @@ TastPtr<TSQLExpressionItem> WithBlankBeforeArguments(TastPtr<TSQLExpressionItem>
     return call;
 }
 
-std::uint8_t QuantifierOf(int branch) {
-    switch (branch) {
-    case G::QuantifiedComparison::All: return TSQLExpressionCompWithSubQuery::QuantifierAll;
-    case G::QuantifiedComparison::Some: return TSQLExpressionCompWithSubQuery::QuantifierSome;
-    default: return TSQLExpressionCompWithSubQuery::QuantifierAny;
-    }
-}
-
 } // namespace
 
 // A join's ON condition is an Expression of its own; the shared join builder reads it as a condition too.
@@ -199,107 +198,43 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpression(const TacRecordView
     });
 }
 
-// One test per predicate; its left operand is null in a criteria cell that omits it.
+// Predicate is marked %passthrough: the view may be an operand's record.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Predicate)) return MakeAdditiveExpression(view);
-    using P = G::Predicate;
-    const TacRecordView form = view.Construct(P::Form);
-    if (form.Decision() == P::Lone) return MakeAdditiveExpression(form.Sub(P::Operand));
-    if (form.Decision() == P::Exists) {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(P::Query)));
-        return exists;
-    }
-    const TacRecordView left = form.Construct(P::LeftOperand);
-    TastPtr<TSQLExpressionItem> operand =
-        left.Decision() == P::Given ? MakeAdditiveExpression(left.Sub(P::Left)) : nullptr;
-    const TacRecordView tail = form.Construct(P::Operation);
-    switch (tail.Decision()) {
-    case P::IsTrue: {
-        TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-        constant->AddKeyword(tail.Branch(P::Truth) == P::True ? u"True" : u"False", false, 2);
-        return TSQLExpressionOperatorBinary::CreateWithOperands(
-            Context(), std::move(operand), TSQLOperator::CreateWithText(Context(), u"="), std::move(constant));
-    }
-    case P::Comparison: {
-        TastPtr<TSQLOperator> op = MakeComparisonOperator(tail.Sub(P::Operator));
-        const TacRecordView right = tail.Construct(P::RightSide);
-        if (right.Decision() == P::Quantified)
-            return MakeQuantifiedComparison(right.Sub(P::Quantification), std::move(operand), std::move(op));
-        return TSQLExpressionOperatorBinary::CreateWithOperands(Context(), std::move(operand), std::move(op),
-                                                                MakeAdditiveExpression(right.Sub(P::Right)));
-    }
-    case P::IsNull: {
-        TastPtr<TSQLExpressionIsNull> isNull =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionIsNull>(Context(), std::move(operand));
-        isNull->Negated = tail.Taken(P::IsNot);
-        return isNull;
-    }
-    case P::Like:
-    case P::Matches: {
-        TastPtr<TSQLExpressionLikeTemplate> like =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
-        like->Pattern.Reset(MakeAdditiveExpression(tail.Sub(P::Pattern)));
-        if (tail.Decision() == P::Like) {
-            like->Negated = tail.Taken(P::NotLike);
-            like->LikeOperator = u"Like";
-            if (tail.Taken(P::Escape))
-                like->EscapeValue.Reset(MakeAdditiveExpression(tail.Construct(P::Escape).Sub(P::EscapeValue)));
-        } else {
-            like->Negated = tail.Taken(P::NotMatches);
-            like->LikeOperator = tail.Branch(P::MatchWord) == P::RLike ? u"RLike" : u"RegExp";
-        }
-        return like;
-    }
-    case P::Between: {
-        TastPtr<TSQLExpressionBetween> between =
-            TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBetween>(Context(), std::move(operand));
-        between->Negated = tail.Taken(P::NotBetween);
-        between->LowValue.Reset(MakeAdditiveExpression(tail.Sub(P::Low)));
-        between->HighValue.Reset(MakeAdditiveExpression(tail.Sub(P::High)));
-        return between;
-    }
-    default: {
-        const TacRecordView set = tail.Construct(P::Set);
-        const bool negated = tail.Taken(P::NotIn);
-        if (set.Decision() == P::QuerySet) return InQuery(std::move(operand), negated, set.Sub(P::InQuery));
-        return InValues(std::move(operand), negated, MakeInValueList(set.Sub(P::Values)));
-    }
-    }
+    if (view.Production() != LevelOf(view, Level::Predicate)) return MakePredicateValue(view);
+    return TacSelectTreeBuilder::MakePredicate(view);
 }
 
-// '!>', '!<' and '<=>' stay as written.
-TastPtr<TSQLOperator> MySQLTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
+// An operand alone is a predicate too.
+TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
+    return MakePredicateValue(form.Sub(G::Predicate::Single));
+}
+
+// [NOT] RLIKE and [NOT] REGEXP: a LIKE by another word, with no escape.
+TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,
+                                                                   const TacRecordView& tail) const {
+    using P = G::Predicate;
+    TastPtr<TSQLExpressionLikeTemplate> match =
+        TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionLikeTemplate>(Context(), std::move(operand));
+    match->Pattern.Reset(MakePredicateValue(tail.Sub(P::Pattern)));
+    match->Negated = tail.Taken(P::NotMatches);
+    match->LikeOperator = tail.Branch(P::MatchWord) == P::RLike ? u"RLike" : u"RegExp";
+    return match;
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeQuantifiedComparison(const TacRecordView& view,
-                                                                       TastPtr<TSQLExpressionItem> left,
+                                                                       TastPtr<TSQLExpressionItem> operand,
                                                                        TastPtr<TSQLOperator> op) const {
-    TastPtr<TSQLExpressionCompWithSubQuery> comparison =
-        TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionCompWithSubQuery>(Context(), std::move(left),
-                                                                                             std::move(op));
-    comparison->Quantifier = QuantifierOf(view.Branch(G::QuantifiedComparison::Quantifier));
-    comparison->Query.Reset(MakeSubSelectStatement(view.Sub(G::QuantifiedComparison::Query)));
-    return comparison;
+    using Q = G::QuantifiedComparison;
+    return QuantifiedComparison(std::move(operand), std::move(op), view.Branch(Q::Quantifier), Q::Some, Q::Any,
+                                view.Sub(Q::Query));
 }
 
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-// The ten operators share one level; MOD and DIV keep the case written.
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeUnaryExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeUnaryExpression(operand); });
-}
-
-// A sign is never folded into a number: -5 is a prefix operation on 5.
-TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeUnaryExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Unary)) return MakePrimaryExpression(view);
-    return PrefixChain(view, PrefixLabelsOf<G::UnaryExpression>(),
-                       [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
+// The operands of a predicate are additive expressions, the top of the operators' ladder; the ten operators of
+// the multiplicative level keep MOD and DIV in the case written, and a sign is never folded into a number: -5 is
+// a prefix operation on 5.
+TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePredicateValue(const TacRecordView& view) const {
+    return Ladder(view).Build(*this, view, 0,
+                              [&](const TacRecordView& primary) { return MakePrimaryExpression(primary); });
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRecordView& view) const {
@@ -391,10 +326,7 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordVi
     TastPtr<TSQLQualifiedName> name = nameForm.Decision() == P::Keyword ? MakeFunctionKeywordName(nameForm.Sub(P::Name))
                                                                         : MakeQualifiedName(nameForm.Sub(P::Name));
     const bool blank = BlankBefore(view, P::Open);
-    const TacRecordView arguments = view.Construct(P::ArgumentForm);
-    if (arguments.Decision() == P::Star) return WithBlankBeforeArguments(StarAggregate(std::move(name)), blank);
-    TastPtr<TSQLExpressionItem> call =
-        FunctionCall(std::move(name), arguments.Taken(P::Distinct), MakeArgumentList(arguments.Sub(P::Arguments)));
+    TastPtr<TSQLExpressionItem> call = Call(std::move(name), view, CallLabelsOf<P>());
     if (auto* function = NodeAs<TSQLExpressionFunction>(call.get());
         function && NamesServerFunction(*function->Name, blank))
         function->Name.Reset(BuiltinName(function->Name->GetToken(0)->Text()));
@@ -410,10 +342,6 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeAggregateWithAll(const TacReco
     arguments->Add(MakeExpression(view.Sub(P::Argument)));
     return WithBlankBeforeArguments(FunctionCall(std::move(name), false, std::move(arguments)),
                                     BlankBefore(view, P::Open));
-}
-
-TastPtr<TSQLExpressionsList> MySQLTreeBuilder::MakeInValueList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
 }
 
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExtractFunction(const TacRecordView& view) const {

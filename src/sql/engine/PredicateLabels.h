@@ -85,12 +85,14 @@ constexpr TacPredicateLabels PredicateLabelsOf() {
         l.Against = P::Against;
         l.Value = P::Value;
         l.Right = P::Right;
+        // A quantified part of another name than ExpressionCompWithSubQuery is read by the dialect's
+        // MakeQuantifiedComparison.
+        if constexpr (requires { P::Quantifier; }) l.Quantifier = P::Quantifier;
         if constexpr (requires {
                           P::Quantifier;
                           G::ExpressionCompWithSubQuery::Kind;
                       }) {
             using Q = typename G::ExpressionCompWithSubQuery;
-            l.Quantifier = P::Quantifier;
             l.QuantifierKind = Q::Kind;
             l.Some = Q::Some;
             l.Any = Q::Any;
