@@ -15,9 +15,7 @@ inline constexpr TacSelectLabels kAccessSelectLabels = [] {
 
 class TSQLAliasExpression;
 class TSQLExpressionItem;
-class TSQLExpressionsList;
 class TSQLObjectColumn;
-class TSQLOperator;
 class TSQLQualifiedName;
 class TSQLSelectItem;
 class TSQLSelectStatement;
@@ -50,12 +48,9 @@ public:
     // The operation on the left operand, which is null in a criteria cell's condition that leaves it out.
     TastPtr<TSQLExpressionItem> MakePredicateOperation(TastPtr<TSQLExpressionItem> left,
                                                        const TacRecordView& view) const;
-    TastPtr<TSQLOperator> MakeComparisonOperator(const TacRecordView& view) const;
+    // The operands of a predicate: the operators' ladder from + - & down to the primaries.
     TastPtr<TSQLExpressionItem> MakeAdditiveExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeMultiplicativeExpression(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionItem> MakeExpressionOperatorPrefix(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakePrimary(const TacRecordView& view) const;
-    TastPtr<TSQLExpressionsList> MakeExpressionsList(const TacRecordView& view) const;
 
     // Names, literals and function calls.
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;

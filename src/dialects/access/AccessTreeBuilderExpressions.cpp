@@ -1,5 +1,6 @@
 #include "dialects/access/AccessScanner.h"
 #include "dialects/access/AccessTreeBuilder.h"
+#include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -32,16 +33,21 @@ enum class Level {
     Not,
     Predicate,
     Operation,
-    Additive,
-    Multiplicative,
-    Prefix,
 };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 9> levels = TacTreeBuilder::ProductionIndices<9>(
-        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "PredicateOperation",
-               "AdditiveExpression", "MultiplicativeExpression", "ExpressionOperatorPrefix"});
+    static const std::array<int, 6> levels = TacTreeBuilder::ProductionIndices<6>(
+        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "PredicateOperation"});
     return levels[static_cast<std::size_t>(level)];
+}
+
+// '+', '-' and '&' share one level and nest to the left, each kept as written; '^' stands in one chain with '*',
+// '/', '\' and MOD: a * b ^ c is (a * b) ^ c.
+const TacOperatorLadder<3>& Ladder(const TacRecordView& view) {
+    static const TacOperatorLadder<3> ladder(
+        view, {BinaryLevel("AdditiveExpression"), BinaryLevel("MultiplicativeExpression"),
+               PrefixLevel("ExpressionOperatorPrefix", PrefixLabelsOf<G::ExpressionOperatorPrefix>())});
+    return ladder;
 }
 
 // The built-in function names in their fixed spelling; the six function-name words that are also keywords of the
@@ -241,26 +247,8 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakePredicateOperation(TastPtr<TS
     });
 }
 
-TastPtr<TSQLOperator> AccessTreeBuilder::MakeComparisonOperator(const TacRecordView& view) const {
-    return TSQLOperator::CreateWithText(Context(), std::u16string(FirstToken(view).Text));
-}
-
-// '+', '-' and '&' share one level and nest to the left, each kept as written.
 TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeAdditiveExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Additive)) return MakeMultiplicativeExpression(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeMultiplicativeExpression(operand); });
-}
-
-// '^' stands in one chain with '*', '/', '\' and MOD: a * b ^ c is (a * b) ^ c.
-TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeMultiplicativeExpression(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Multiplicative)) return MakeExpressionOperatorPrefix(view);
-    return BinaryChain(view, [&](const TacRecordView& operand) { return MakeExpressionOperatorPrefix(operand); });
-}
-
-TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeExpressionOperatorPrefix(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Prefix)) return MakePrimary(view);
-    return PrefixChain(view, PrefixLabelsOf<G::ExpressionOperatorPrefix>(),
-                       [&](const TacRecordView& primary) { return MakePrimary(primary); });
+    return Ladder(view).Build(*this, view, 0, [&](const TacRecordView& primary) { return MakePrimary(primary); });
 }
 
 TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakePrimary(const TacRecordView& view) const {
@@ -296,10 +284,6 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeParameter(const TacRecordView
     return parameter;
 }
 
-TastPtr<TSQLExpressionsList> AccessTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
-    return ListOf<TSQLExpressionsList>(view, [&](const TacRecordView& item) { return MakeExpression(item); });
-}
-
 TastPtr<TastTokenIdentifier> AccessTreeBuilder::MakeIdentifier(const TacRecordView& view) const {
     using R = G::Identifier;
     const TacRecordView form = view.Construct(R::Form);
@@ -321,17 +305,12 @@ TastPtr<TSQLObjectColumn> AccessTreeBuilder::MakeObjectColumn(const TacRecordVie
     return column;
 }
 
-// '*' makes an aggregate whatever the name; with arguments the context's lists decide, and DISTINCT is kept.
 TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
     using R = G::ExpressionFunction;
     const TacRecordView nameForm = view.Construct(R::NameForm);
     TastPtr<TSQLQualifiedName> name = nameForm.Decision() == R::Builtin ? MakeFunctionName(nameForm.Sub(R::Word))
                                                                         : MakeQualifiedName(nameForm.Sub(R::Name));
-    const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Star) return StarAggregate(std::move(name));
-    const bool distinct =
-        form.Taken(R::Quantified) && form.Construct(R::Quantified).Branch(R::Quantifier) == R::Distinct;
-    return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(R::Arguments)));
+    return Call(std::move(name), view, CallLabelsOf<R>());
 }
 
 TastPtr<TSQLQualifiedName> AccessTreeBuilder::MakeFunctionName(const TacRecordView& view) const {
