@@ -25,6 +25,7 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectMode.h"
+#include "sql/tree/TreeStatistics.h"
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
@@ -436,9 +437,7 @@ void TacQueryBuilder::BindQueryStatement() {
 }
 
 void TacQueryBuilder::MakeStatementStatistics() {
-    queryStatement_->ResetStatisticsTree();
-    // Statistics merge upward until nothing more is added.
-    while (queryStatement_->UpdateStatistics() != 0) continue;
+    MakeTreeStatistics(*queryStatement_);
     statementStatisticsMade_ = true;
     queryStatistics_->Fill(*queryStatement_);
 }

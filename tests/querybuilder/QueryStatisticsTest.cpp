@@ -2,6 +2,7 @@
 
 #include "UserSession.h"
 
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "querybuilder/Datasource.h"
 #include "querybuilder/Query.h"
@@ -16,6 +17,7 @@
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataProvider.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/StatsObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,50 @@ TEST_F(QueryStatisticsTest, AreMadeWhenTheStatementIsAskedForAndNotForItsTextAlo
     EXPECT_EQ(builder.QueryStatistics().Statement(), written);
     EXPECT_EQ(ColumnRows(builder.QueryStatistics()), (Rows{"ORDERS.ID|selected|bound"}));
     plain.SetQueryBuilder(nullptr);
+}
+
+// Per node of the statement, pre-order: its objects, their aliases and its columns.
+std::vector<int> ListSizes(TastNodeBase& statement) {
+    std::vector<int> sizes;
+    const auto add = [&](const TastNodeBase& node) {
+        const TacStatsObjects* objects = node.StatsObjects();
+        int aliases = 0;
+        for (int i = 0; objects != nullptr && i < objects->GetCount(); ++i)
+            aliases += objects->GetItem(i).Aliases().GetCount();
+        sizes.insert(sizes.end(), {objects != nullptr ? objects->GetCount() : -1, aliases,
+                                   node.StatsColumns() != nullptr ? node.StatsColumns()->GetCount() : -1});
+    };
+    add(statement);
+    statement.ForEachDescendant([&](const TastNodeBase& node) { add(node); });
+    return sizes;
+}
+
+// Statistics that one node takes from another outside its subtree, or that a SELECT block gives its select
+// items after their list merged them, need passes until one adds nothing; the others are complete after one.
+TEST_F(QueryStatisticsTest, AreCompleteOnceMadeSoThatAnotherPassAddsNothing) {
+    TacSQL2003SyntaxProvider sql2003;
+    builder.SetSyntaxProvider(&sql2003);
+    for (const char16_t* text : {
+             u"SELECT o.ID FROM ORDERS o WHERE o.TOTAL > 1",
+             u"SELECT a.x, b.x FROM t a INNER JOIN t b ON a.k = b.k",
+             u"SELECT * FROM ORDERS o WHERE o.ID = 1",
+             u"SELECT o.* FROM ORDERS o",
+             u"SELECT d.ID FROM (SELECT o.ID FROM ORDERS o) d",
+             u"SELECT d.* FROM (SELECT * FROM ORDERS) d",
+             u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT q.ID FROM q",
+             u"WITH r (n) AS (SELECT o.ID FROM ORDERS o UNION ALL SELECT r.n FROM r) SELECT r.n FROM r",
+             u"SELECT d.ID FROM ORDERS o INNER JOIN (SELECT p.ID FROM ORDERS p) d ON d.ID = o.ID",
+             u"SELECT o.ID FROM ORDERS o WHERE EXISTS (SELECT e.ID FROM (SELECT p.ID FROM ORDERS p) e WHERE e.ID = "
+             u"o.ID)",
+             u"SELECT o.ID FROM ORDERS o WHERE o.ID IN (SELECT p.ID FROM ORDERS p WHERE p.TOTAL = o.TOTAL)",
+         }) {
+        Load(text);
+        TSQLSelectStatement& statement = builder.GetQueryStatement();
+        const std::vector<int> made = ListSizes(statement);
+        EXPECT_EQ(statement.UpdateStatistics(), 0) << Utf16ToUtf8(text);
+        EXPECT_EQ(ListSizes(statement), made) << Utf16ToUtf8(text);
+    }
+    builder.SetSyntaxProvider(nullptr);
 }
 
 } // namespace
