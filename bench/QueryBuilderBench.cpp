@@ -2,7 +2,8 @@
 // objects: datasources, links and select items in the proportion 1 : 4 : 10. Beside each figure, the same
 // text parsed into a syntax tree alone, the part of the work the model cannot avoid, and libpg_query's
 // parse and deparse of it, a round trip from text to tree and back done by a peer. The growth exponent is
-// the least-squares slope of log time over log size: 1 is linear, 2 quadratic.
+// the least-squares slope of log time over log size: 1 is linear, 2 quadratic. The statement with its
+// statistics, which the builder makes only when asked for it, is timed apart after the text.
 #include "GrowthExponent.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
@@ -75,6 +76,7 @@ struct Timing {
     double Parse = 0;
     double Load = 0;
     double Build = 0;
+    double Statistics = 0;
     double PgRoundTrip = 0;
 };
 
@@ -100,7 +102,7 @@ Timing Measure(const std::string& sql, int runs) {
     const std::u16string text = Utf8ToUtf16(sql);
     // The dialect the program's builder reads before a connection installs its own.
     TacUniversalSyntaxProvider universal;
-    std::vector<double> parse, load, build, pg;
+    std::vector<double> parse, load, build, statistics, pg;
     for (int run = 0; run < runs; ++run) {
         TacQueryBuilder parser(&universal);
         auto start = Clock::now();
@@ -115,12 +117,15 @@ Timing Measure(const std::string& sql, int runs) {
         const std::u16string built = builder.QueryText();
         build.push_back(Seconds(start));
         if (built.empty()) std::fprintf(stderr, "the model built no SQL\n");
+        start = Clock::now();
+        builder.GetQueryStatement();
+        statistics.push_back(Seconds(start));
 
         start = Clock::now();
         if (!PgRoundTrip(sql)) std::fprintf(stderr, "libpg_query did not read the text back\n");
         pg.push_back(Seconds(start));
     }
-    return {Median(parse), Median(load), Median(build), Median(pg)};
+    return {Median(parse), Median(load), Median(build), Median(statistics), Median(pg)};
 }
 
 } // namespace
@@ -129,23 +134,29 @@ Timing Measure(const std::string& sql, int runs) {
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
     std::printf("Query builder: load a SELECT into the model and build its SQL (median of runs);\n"
-                "pg = libpg_query's parse and deparse of the same text, ratio = (load + build) / pg\n");
-    std::printf("%12s %7s %8s %9s %10s %10s %10s %10s %11s %12s %8s\n", "datasources", "links", "items", "SQL bytes",
-                "parse ms", "load ms", "build ms", "pg ms", "load/parse", "build/parse", "ratio");
-    std::vector<bench::SizeAndTime> loads, builds;
+                "stats = the statement with its statistics, asked for after the text;\n"
+                "pg = libpg_query's parse and deparse of the same text, ratio = (load + build) / pg,\n"
+                "with stats = (load + build + stats) / pg\n");
+    std::printf("%12s %7s %8s %9s %10s %10s %10s %10s %10s %11s %12s %8s %11s\n", "datasources", "links", "items",
+                "SQL bytes", "parse ms", "load ms", "build ms", "stats ms", "pg ms", "load/parse", "build/parse",
+                "ratio", "with stats");
+    std::vector<bench::SizeAndTime> loads, builds, statistics;
     for (int tables : {30, 50, 100, 200, 400}) {
         if (tables > largest) break;
         const Shape shape = WithTables(tables);
         const std::string sql = MakeQuery(shape);
         const Timing timing = Measure(sql, tables <= 100 ? 7 : 3);
-        std::printf("%12d %7d %8d %9zu %10.2f %10.2f %10.2f %10.2f %11.2f %12.2f %8.2f\n", shape.Datasources,
-                    shape.Links, shape.SelectItems, sql.size(), timing.Parse * 1e3, timing.Load * 1e3,
-                    timing.Build * 1e3, timing.PgRoundTrip * 1e3, timing.Load / timing.Parse,
-                    timing.Build / timing.Parse, (timing.Load + timing.Build) / timing.PgRoundTrip);
+        std::printf("%12d %7d %8d %9zu %10.2f %10.2f %10.2f %10.2f %10.2f %11.2f %12.2f %8.2f %11.2f\n",
+                    shape.Datasources, shape.Links, shape.SelectItems, sql.size(), timing.Parse * 1e3,
+                    timing.Load * 1e3, timing.Build * 1e3, timing.Statistics * 1e3, timing.PgRoundTrip * 1e3,
+                    timing.Load / timing.Parse, timing.Build / timing.Parse,
+                    (timing.Load + timing.Build) / timing.PgRoundTrip,
+                    (timing.Load + timing.Build + timing.Statistics) / timing.PgRoundTrip);
         loads.push_back({static_cast<double>(tables), timing.Load});
         builds.push_back({static_cast<double>(tables), timing.Build});
+        statistics.push_back({static_cast<double>(tables), timing.Statistics});
     }
-    std::printf("growth exponent: load %.2f, build %.2f (1 is linear)\n", bench::GrowthExponent(loads),
-                bench::GrowthExponent(builds));
+    std::printf("growth exponent: load %.2f, build %.2f, stats %.2f (1 is linear)\n", bench::GrowthExponent(loads),
+                bench::GrowthExponent(builds), bench::GrowthExponent(statistics));
     return 0;
 }

@@ -29,7 +29,7 @@ void TacBaseSQLBuilder::SetQueryBuilder(TacQueryBuilder* queryBuilder) {
 std::u16string TacBaseSQLBuilder::SQLText() {
     if (queryBuilder_ == nullptr) return {};
     if (queryBuilder_->Asleep()) return queryBuilder_->QueryText();
-    TSQLSelectStatement& statement = queryBuilder_->GetQueryStatement();
+    TSQLSelectStatement& statement = queryBuilder_->GetBoundStatement();
     if (TacQueryBuilder::IsEmptyStatement(statement)) return {};
     return statement.GetSQLText(*builder_);
 }

@@ -25,6 +25,7 @@
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/SelectItem.h"
 #include "sql/tree/SubQuerySelectMode.h"
+#include "sql/tree/TreeStatistics.h"
 #include "sql/tree/WithClause.h"
 
 #include <algorithm>
@@ -276,8 +277,11 @@ std::u16string TacQueryBuilder::StatementText(TastNode& statement) {
 
 std::u16string TacQueryBuilder::QueryText() {
     if (asleep_) return sleepText_;
-    if (IsEmptyStatement(GetQueryStatement())) return {};
-    return query_->GetSQL(sqlContext_->ExpandedPrinter());
+    // Written from the model's own node, which has the shape of the statement built from it; the statement's
+    // copy, binding and statistics are made only for those who ask for the statement.
+    TastNode* node = query_->GetNode();
+    if (node == nullptr || IsEmptyStatement(NodeCast<TSQLSelectStatement>(*node))) return {};
+    return node->GetSQLText(sqlContext_->ExpandedPrinter());
 }
 
 void TacQueryBuilder::SetQueryText(const std::u16string& text) { DoSetQueryText(text); }
@@ -412,21 +416,30 @@ void TacQueryBuilder::EndUpdate() {
 }
 
 TSQLSelectStatement& TacQueryBuilder::GetQueryStatement() {
-    if (!queryStatement_) BuildQueryStatement();
+    TSQLSelectStatement& statement = GetBoundStatement();
+    if (!statementStatisticsMade_) MakeStatementStatistics();
+    return statement;
+}
+
+TSQLSelectStatement& TacQueryBuilder::GetBoundStatement() {
+    if (!queryStatement_) BindQueryStatement();
     return *queryStatement_;
 }
 
-void TacQueryBuilder::BuildQueryStatement() {
+void TacQueryBuilder::BindQueryStatement() {
     queryStatement_.reset();
+    statementStatisticsMade_ = false;
     TastPtr<TSQLSelectStatement> statement = NodeCast<TSQLSelectStatement>(query_->CreateNodeCopy());
     statement->UnbindTree(true);
     statement->PrepareAndFixup({}, {});
-    statement->ResetStatisticsTree();
-    // Statistics merge upward until nothing more is added.
-    while (statement->UpdateStatistics() != 0) continue;
     queryStatement_ = std::move(statement);
-    queryStatistics_->Fill(*queryStatement_);
     parameters_->Rebuild(queryStatement_.get());
+}
+
+void TacQueryBuilder::MakeStatementStatistics() {
+    MakeTreeStatistics(*queryStatement_);
+    statementStatisticsMade_ = true;
+    queryStatistics_->Fill(*queryStatement_);
 }
 
 void TacQueryBuilder::InvalidateQueryStatement() {

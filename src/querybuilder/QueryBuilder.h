@@ -301,14 +301,16 @@ public:
         Finally(action, [this] { EndUpdate(); });
     }
 
-    // The statement built from the model, kept until the next change.
+    // The statement built from the model with its statistics, kept until the next change.
     TSQLSelectStatement& GetQueryStatement();
+    // The same statement, bound to its sources, for those who only write it: its statistics are left to be
+    // made when the statement is asked for with them.
+    TSQLSelectStatement& GetBoundStatement();
     bool HasQueryStatement() const { return static_cast<bool>(queryStatement_); }
     // The report on the statement last built; empty and not valid after every change.
     TacQueryStatistics& QueryStatistics() const { return *queryStatistics_; }
     // The parameters of the query, built with the statement.
     TacParametersList& Parameters() const { return *parameters_; }
-    void BuildQueryStatement();
     void InvalidateQueryStatement();
     // Whether the statement selects nothing from nothing: one SELECT block of no items or only "*", with no
     // FROM items, no WITH items, no WHERE, no ORDER BY and no DISTINCT.
@@ -425,6 +427,10 @@ private:
     // Loads the statement into a new model and puts it in place of the old one only when the load succeeded.
     void LoadStatement(TastPtr<TSQLSelectStatement> statement);
     void InstallQuery(std::unique_ptr<TacQuery> query);
+    // A copy of the model's statement, bound, in place of the one kept; its parameters listed.
+    void BindQueryStatement();
+    // The kept statement's statistics, merged upward, and the report filled from them.
+    void MakeStatementStatistics();
     void ClearQueryModel();
     void SetSleepText(const std::u16string& text);
     void EnterSleepMode();
@@ -466,6 +472,9 @@ private:
     std::unique_ptr<TacQuery> query_;
     TacSubQuery* activeSubQuery_ = nullptr;
     TastPtr<TSQLSelectStatement> queryStatement_;
+    // Whether the statistics of the statement kept were made; a change of metadata empties the report
+    // without asking for them again.
+    bool statementStatisticsMade_ = false;
     std::unique_ptr<TacQueryStatistics> queryStatistics_;
     std::unique_ptr<TacParametersList> parameters_;
     int updateCount_ = 0;

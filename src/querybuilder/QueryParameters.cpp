@@ -36,7 +36,7 @@ const TacParameter& TacParametersList::GetItem(int index) {
 }
 
 void TacParametersList::Validate() {
-    if (!valid_) queryBuilder_.BuildQueryStatement();
+    if (!valid_) queryBuilder_.GetBoundStatement();
 }
 
 void TacParametersList::Rebuild(const TSQLSelectStatement* statement) {

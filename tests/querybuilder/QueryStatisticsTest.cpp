@@ -1,8 +1,15 @@
 #include "ModelFixture.h"
 
+#include "UserSession.h"
+
+#include "dialects/sql2003/SQL2003SyntaxProvider.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
+#include "querybuilder/Datasource.h"
 #include "querybuilder/Query.h"
 #include "querybuilder/QueryStatistics.h"
+#include "querybuilder/SQLBuilderPlainText.h"
+#include "querybuilder/SelectItem.h"
+#include "querybuilder/UnionSubQuery.h"
 #include "rtl/Unicode.h"
 #include "sql/metadata/MetadataContainer.h"
 #include "sql/metadata/MetadataField.h"
@@ -10,10 +17,12 @@
 #include "sql/metadata/MetadataObject.h"
 #include "sql/metadata/MetadataProvider.h"
 #include "sql/tree/QualifiedName.h"
+#include "sql/tree/StatsObjects.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,9 +68,13 @@ protected:
         builder.GetQueryStatement();
         return builder.QueryStatistics();
     }
+    std::vector<std::string> Objects(const std::u16string& text) { return ObjectRows(Statistics(text)); }
+    std::vector<std::string> Columns(const std::u16string& text) { return ColumnRows(Statistics(text)); }
+    std::vector<std::string> Output(const std::u16string& text) { return OutputRows(Statistics(text)); }
+
     // One row per object: database|schema|name|aliases|bound.
-    std::vector<std::string> Objects(const std::u16string& text) {
-        TacStatisticsDatabaseObjectsList& list = Statistics(text).DatabaseObjects();
+    static std::vector<std::string> ObjectRows(TacQueryStatistics& statistics) {
+        TacStatisticsDatabaseObjectsList& list = statistics.DatabaseObjects();
         std::vector<std::string> rows;
         for (int i = 0; i < list.GetCount(); ++i) {
             const TacStatisticsDatabaseObject& item = list.GetItem(i);
@@ -71,8 +84,8 @@ protected:
         return rows;
     }
     // One row per column: qualified name|selected|bound field.
-    std::vector<std::string> Columns(const std::u16string& text) {
-        TacStatisticsColumnsList& list = Statistics(text).Columns();
+    static std::vector<std::string> ColumnRows(TacQueryStatistics& statistics) {
+        TacStatisticsColumnsList& list = statistics.Columns();
         std::vector<std::string> rows;
         for (int i = 0; i < list.GetCount(); ++i) {
             const TacStatisticsColumn& item = list.GetItem(i);
@@ -82,14 +95,25 @@ protected:
         return rows;
     }
     // One row per output column: expression|alias|column|object alias|object name|bound field.
-    std::vector<std::string> Output(const std::u16string& text) {
-        TacStatisticsOutputColumnsList& list = Statistics(text).OutputColumns();
+    static std::vector<std::string> OutputRows(TacQueryStatistics& statistics) {
+        TacStatisticsOutputColumnsList& list = statistics.OutputColumns();
         std::vector<std::string> rows;
         for (int i = 0; i < list.GetCount(); ++i) {
             const TacStatisticsOutputColumn& item = list.GetItem(i);
             rows.push_back(Utf16ToUtf8(item.Expression + u"|" + item.Alias + u"|" + item.ColumnName + u"|" +
                                        item.ObjectAlias + u"|" + item.ObjectName) +
                            "|" + (item.MetadataField.Get() ? "bound" : "-"));
+        }
+        return rows;
+    }
+    // Every list of the report on the statement the builder has now, one after the other.
+    static std::vector<std::string> Report(TacQueryBuilder& from) {
+        from.GetQueryStatement();
+        TacQueryStatistics& statistics = from.QueryStatistics();
+        std::vector<std::string> rows = ObjectRows(statistics);
+        for (const std::vector<std::string>& more : {ColumnRows(statistics), OutputRows(statistics)}) {
+            rows.emplace_back("--");
+            rows.insert(rows.end(), more.begin(), more.end());
         }
         return rows;
     }
@@ -165,6 +189,115 @@ TEST_F(QueryStatisticsTest, AMetadataChangeEmptiesTheStatistics) {
         EXPECT_EQ(statistics.OutputColumns().GetCount(), 0);
         builder.ClearQuery();
     }
+}
+
+struct EditCase {
+    const char* Name;
+    std::function<void(const UserSession&)> Edit;
+};
+
+void PrintTo(const EditCase& edit, std::ostream* out) { *out << edit.Name; }
+
+TacDatasource& Orders(const UserSession& user) { return *user.Block().GetDatasources().front(); }
+
+const EditCase kEdits[] = {
+    {"a datasource added and a field of it checked",
+     [](const UserSession& user) { user.Check(user.Add(u"ORDERS", u"p"), u"TOTAL"); }},
+    {"a datasource removed", [](const UserSession& user) { user.Add(u"t").DeleteClick(); }},
+    {"the datasource removed", [](const UserSession& user) { Orders(user).DeleteClick(); }},
+    {"two datasources linked",
+     [](const UserSession& user) { user.Link(Orders(user), u"ID", user.Add(u"ORDERS", u"p"), u"ID"); }},
+    {"a field unchecked", [](const UserSession& user) { user.Uncheck(Orders(user), u"ID"); }},
+    {"a select item given an alias", [](const UserSession& user) { user.Row(0).EditAlias(u"n"); }},
+    {"a select item's expression edited", [](const UserSession& user) { user.Row(0).EditExpression(u"o.TOTAL"); }},
+    {"a criterion set", [](const UserSession& user) { user.Row(0).SetCriterionText(0, u"> 2"); }},
+    {"the datasource renamed by its alias", [](const UserSession& user) { Orders(user).SetAlias(u"q"); }},
+    {"a derived table added",
+     [](const UserSession& user) { user.Check(user.Add(u"(SELECT ID, TOTAL FROM ORDERS)", u"d"), u"TOTAL"); }},
+    {"a union member added",
+     [](const UserSession& user) {
+         user.Block().NewUnionSubQueryClick();
+         user.Check(user.Add(u"ORDERS", u"u"), u"TOTAL");
+     }},
+};
+
+class StatisticsAfterAnEdit : public QueryStatisticsTest, public ::testing::WithParamInterface<EditCase> {};
+
+// The report was made before the edit and the text read after it; the report on the edited model is then the
+// one a builder of its own makes of the text.
+TEST_P(StatisticsAfterAnEdit, AreThoseOfTheEditedTextLoadedAfresh) {
+    Statistics(u"SELECT o.ID FROM ORDERS o");
+    const UserSession user(builder);
+    GetParam().Edit(user);
+    const std::u16string text = builder.QueryText();
+    TacQueryBuilder fresh;
+    fresh.SetSyntaxProvider(&sql92);
+    fresh.SetMetadataProvider(&metadata);
+    fresh.ReloadMetadata();
+    fresh.SetQueryText(text);
+    EXPECT_EQ(Report(builder), Report(fresh)) << Utf16ToUtf8(text);
+    fresh.SetSyntaxProvider(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, StatisticsAfterAnEdit, ::testing::ValuesIn(kEdits));
+
+TEST_F(QueryStatisticsTest, AreMadeWhenTheStatementIsAskedForAndNotForItsTextAlone) {
+    TacSQLBuilderPlainText plain;
+    plain.SetQueryBuilder(&builder);
+    Load(u"SELECT o.ID FROM ORDERS o");
+    EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
+    EXPECT_FALSE(builder.HasQueryStatement());
+    EXPECT_EQ(plain.SQLText(), u"Select o.ID\r\nFrom ORDERS o");
+    EXPECT_FALSE(builder.QueryStatistics().Valid());
+    const TSQLSelectStatement* written = &builder.GetQueryStatement();
+    EXPECT_TRUE(builder.QueryStatistics().Valid());
+    EXPECT_EQ(builder.QueryStatistics().Statement(), written);
+    EXPECT_EQ(ColumnRows(builder.QueryStatistics()), (Rows{"ORDERS.ID|selected|bound"}));
+    plain.SetQueryBuilder(nullptr);
+}
+
+// Per node of the statement, pre-order: its objects, their aliases and its columns.
+std::vector<int> ListSizes(TastNodeBase& statement) {
+    std::vector<int> sizes;
+    const auto add = [&](const TastNodeBase& node) {
+        const TacStatsObjects* objects = node.StatsObjects();
+        int aliases = 0;
+        for (int i = 0; objects != nullptr && i < objects->GetCount(); ++i)
+            aliases += objects->GetItem(i).Aliases().GetCount();
+        sizes.insert(sizes.end(), {objects != nullptr ? objects->GetCount() : -1, aliases,
+                                   node.StatsColumns() != nullptr ? node.StatsColumns()->GetCount() : -1});
+    };
+    add(statement);
+    statement.ForEachDescendant([&](const TastNodeBase& node) { add(node); });
+    return sizes;
+}
+
+// Statistics that one node takes from another outside its subtree, or that a SELECT block gives its select
+// items after their list merged them, need passes until one adds nothing; the others are complete after one.
+TEST_F(QueryStatisticsTest, AreCompleteOnceMadeSoThatAnotherPassAddsNothing) {
+    TacSQL2003SyntaxProvider sql2003;
+    builder.SetSyntaxProvider(&sql2003);
+    for (const char16_t* text : {
+             u"SELECT o.ID FROM ORDERS o WHERE o.TOTAL > 1",
+             u"SELECT a.x, b.x FROM t a INNER JOIN t b ON a.k = b.k",
+             u"SELECT * FROM ORDERS o WHERE o.ID = 1",
+             u"SELECT o.* FROM ORDERS o",
+             u"SELECT d.ID FROM (SELECT o.ID FROM ORDERS o) d",
+             u"SELECT d.* FROM (SELECT * FROM ORDERS) d",
+             u"WITH q AS (SELECT o.ID FROM ORDERS o) SELECT q.ID FROM q",
+             u"WITH r (n) AS (SELECT o.ID FROM ORDERS o UNION ALL SELECT r.n FROM r) SELECT r.n FROM r",
+             u"SELECT d.ID FROM ORDERS o INNER JOIN (SELECT p.ID FROM ORDERS p) d ON d.ID = o.ID",
+             u"SELECT o.ID FROM ORDERS o WHERE EXISTS (SELECT e.ID FROM (SELECT p.ID FROM ORDERS p) e WHERE e.ID = "
+             u"o.ID)",
+             u"SELECT o.ID FROM ORDERS o WHERE o.ID IN (SELECT p.ID FROM ORDERS p WHERE p.TOTAL = o.TOTAL)",
+         }) {
+        Load(text);
+        TSQLSelectStatement& statement = builder.GetQueryStatement();
+        const std::vector<int> made = ListSizes(statement);
+        EXPECT_EQ(statement.UpdateStatistics(), 0) << Utf16ToUtf8(text);
+        EXPECT_EQ(ListSizes(statement), made) << Utf16ToUtf8(text);
+    }
+    builder.SetSyntaxProvider(nullptr);
 }
 
 } // namespace

@@ -42,13 +42,14 @@ void TacStatsColumn::Assign(const TacStatsColumn& source) {
 
 TacStatsObjects::~TacStatsObjects() = default;
 
-TacStatsObject& TacStatsObjects::GetItem(int index) const {
+const TacStatsObject& TacStatsObjects::GetItem(int index) const {
     CheckListIndex(index, GetCount());
     return *items_[static_cast<std::size_t>(index)];
 }
 
-TacStatsObject& TacStatsObjects::Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name) {
-    items_.push_back(std::make_unique<TacStatsObject>(context_, metadataObject, name));
+const TacStatsObject& TacStatsObjects::Add(TacWeakRef<TacMetadataObject> metadataObject,
+                                           const TSQLQualifiedName* name) {
+    items_.push_back(std::make_shared<TacStatsObject>(context_, metadataObject, name));
     return *items_.back();
 }
 
@@ -59,13 +60,19 @@ void TacStatsObjects::Clear() {
     stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
-void TacStatsObjects::AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias) {
-    if (entry.Aliases().IndexOf(alias) >= 0) return;
-    entry.Aliases().Add(alias.Clone(context_));
+void TacStatsObjects::AddAlias(int index, const TastTokenIdentifier& alias) {
+    std::shared_ptr<TacStatsObject>& entry = items_[static_cast<std::size_t>(index)];
+    if (entry->Aliases().IndexOf(alias) >= 0) return;
+    if (entry.use_count() > 1) {
+        auto own = std::make_shared<TacStatsObject>(context_, entry->MetadataObjectRef(), &entry->ObjectName());
+        own->Aliases().Assign(entry->Aliases());
+        entry = std::move(own);
+    }
+    entry->Aliases().Add(alias.Clone(context_));
     stamp_ = TacStatsMergeMarks::NewStamp();
 }
 
-TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const {
+int TacStatsObjects::IndexOf(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const {
     const auto matches = [&](const TacStatsObject& item) {
         return metadataObject != nullptr ? item.MetadataObject() == metadataObject
                                          : item.MetadataObject() == nullptr && SameName(item.ObjectName(), name);
@@ -73,9 +80,9 @@ TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, c
     const std::optional<TacStatsIndex::TKey> key =
         metadataObject != nullptr ? TacStatsIndex::PointerKey(metadataObject) : index_.NameKey(name);
     if (!key) {
-        for (const std::unique_ptr<TacStatsObject>& item : items_)
-            if (matches(*item)) return item.get();
-        return nullptr;
+        for (int index = 0; index < GetCount(); ++index)
+            if (matches(*items_[static_cast<std::size_t>(index)])) return index;
+        return -1;
     }
     // An entry is under its name whether or not it has a metadata object: the object may go.
     index_.Update(GetCount(), [this](int index, std::vector<TacStatsIndex::TKey>& keys) {
@@ -86,30 +93,46 @@ TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject, c
         if (item.MetadataObject() != nullptr) keys.push_back(TacStatsIndex::PointerKey(item.MetadataObject()));
         return true;
     });
-    const int found = index_.FindFirst(*key, [&](int index) { return matches(GetItem(index)); });
-    return found < 0 ? nullptr : items_[static_cast<std::size_t>(found)].get();
+    return index_.FindFirst(*key, [&](int index) { return matches(GetItem(index)); });
+}
+
+const TacStatsObject* TacStatsObjects::Find(const TacMetadataObject* metadataObject,
+                                            const TSQLQualifiedName* name) const {
+    const int index = IndexOf(metadataObject, name);
+    return index < 0 ? nullptr : items_[static_cast<std::size_t>(index)].get();
 }
 
 bool TacStatsObjects::AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
                                 const TastTokenIdentifier* alias) {
-    TacStatsObject* entry = Find(metadataObject.Get(), name);
-    const bool added = entry == nullptr;
-    if (added) entry = &Add(metadataObject, name);
-    if (alias != nullptr && !alias->IsEmpty()) AddAlias(*entry, *alias);
+    int index = IndexOf(metadataObject.Get(), name);
+    const bool added = index < 0;
+    if (added) {
+        Add(metadataObject, name);
+        index = GetCount() - 1;
+    }
+    if (alias != nullptr && !alias->IsEmpty()) AddAlias(index, *alias);
     return added;
 }
 
 int TacStatsObjects::Merge(const TacStatsObjects& other) {
     if (&other == this) return 0;
     int added = 0;
-    for (int index = merged_.Merged(&other, other.stamp_); index < other.GetCount(); ++index) {
-        const TacStatsObject& item = *other.items_[static_cast<std::size_t>(index)];
-        TacStatsObject* entry = Find(item.MetadataObject(), &item.ObjectName());
-        if (entry == nullptr) {
-            entry = &Add(item.MetadataObjectRef(), &item.ObjectName());
+    const bool share = &other.context_ == &context_;
+    for (int source = merged_.Merged(&other, other.stamp_); source < other.GetCount(); ++source) {
+        const std::shared_ptr<TacStatsObject>& item = other.items_[static_cast<std::size_t>(source)];
+        int index = IndexOf(item->MetadataObject(), &item->ObjectName());
+        if (index < 0 && share) {
+            // The entry as the other list has it, aliases and all.
+            items_.push_back(item);
+            ++added;
+            continue;
+        }
+        if (index < 0) {
+            Add(item->MetadataObjectRef(), &item->ObjectName());
+            index = GetCount() - 1;
             ++added;
         }
-        for (int i = 0; i < item.Aliases().GetCount(); ++i) AddAlias(*entry, *item.Aliases().GetIdentifier(i));
+        for (int i = 0; i < item->Aliases().GetCount(); ++i) AddAlias(index, *item->Aliases().GetIdentifier(i));
     }
     merged_.Mark(&other, other.stamp_, other.GetCount());
     return added;
@@ -118,7 +141,7 @@ int TacStatsObjects::Merge(const TacStatsObjects& other) {
 void TacStatsObjects::Assign(const TacStatsObjects& other) {
     if (&other == this) return;
     Clear();
-    for (const std::unique_ptr<TacStatsObject>& item : other.items_)
+    for (const std::shared_ptr<TacStatsObject>& item : other.items_)
         Add(item->MetadataObjectRef(), &item->ObjectName());
 }
 

@@ -60,7 +60,9 @@ private:
     TastPtr<TSQLQualifiedName> fieldName_;
 };
 
-// The objects a subtree uses, each once, in order of addition.
+// The objects a subtree uses, each once, in order of addition. A list merged into another of the same context
+// shares its entries with it, as the columns' lists do; an entry gains aliases, so a list copies an entry it
+// shares before giving it one.
 class TacStatsObjects {
 public:
     explicit TacStatsObjects(TacBaseSQLContext& context) : context_(context), index_(context) {}
@@ -71,11 +73,11 @@ public:
     void Clear();
     int GetCount() const { return static_cast<int>(items_.size()); }
     // Raises EListError for an index outside the list.
-    TacStatsObject& GetItem(int index) const;
-    TacStatsObject& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name);
+    const TacStatsObject& GetItem(int index) const;
+    const TacStatsObject& Add(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name);
     // With a metadata object, the first entry of that same object; without one, the first entry known by
     // name only whose name is the same.
-    TacStatsObject* Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const;
+    const TacStatsObject* Find(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const;
     // Find, else Add; then the alias is added to the entry when its text is not empty and the entry lacks it.
     // Whether an entry was added.
     bool AddObject(TacWeakRef<TacMetadataObject> metadataObject, const TSQLQualifiedName* name,
@@ -88,11 +90,13 @@ public:
     void Assign(const TacStatsObjects& other);
 
 private:
-    // Adds the alias to the entry when it lacks it.
-    void AddAlias(TacStatsObject& entry, const TastTokenIdentifier& alias);
+    // Find's entry by its place; -1 for none.
+    int IndexOf(const TacMetadataObject* metadataObject, const TSQLQualifiedName* name) const;
+    // Adds the alias to the entry at index when it lacks it.
+    void AddAlias(int index, const TastTokenIdentifier& alias);
 
     TacBaseSQLContext& context_;
-    std::vector<std::unique_ptr<TacStatsObject>> items_;
+    std::vector<std::shared_ptr<TacStatsObject>> items_;
     mutable TacStatsIndex index_;
     // Changes when the list is emptied or an entry gains an alias.
     std::uint64_t stamp_ = TacStatsMergeMarks::NewStamp();

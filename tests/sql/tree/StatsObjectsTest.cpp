@@ -188,6 +188,27 @@ TEST_F(StatsObjectsTest, MergedColumnsLiveInTheReceivingContext) {
     EXPECT_TRUE(columns.GetItem(1).ObjectName().SameName(*Name(u"u")));
 }
 
+// Merged objects are shared with the source within a context; an alias given to a shared entry afterwards
+// reaches only the list that gave it, and the other one takes it when it merges that list again.
+TEST_F(StatsObjectsTest, AnAliasGivenToASharedObjectStaysInItsList) {
+    TacStatsObjects source(context), merged(context);
+    source.AddObject(nullptr, Name(u"t").get(), Alias(u"a").get());
+    EXPECT_EQ(merged.Merge(source), 1);
+    source.AddObject(nullptr, Name(u"t").get(), Alias(u"b").get());
+    merged.AddObject(nullptr, Name(u"t").get(), Alias(u"c").get());
+    EXPECT_EQ(Aliases(source.GetItem(0)), "a;b;");
+    EXPECT_EQ(Aliases(merged.GetItem(0)), "a;c;");
+    EXPECT_EQ(merged.Merge(source), 0);
+    EXPECT_EQ(Aliases(merged.GetItem(0)), "a;c;b;");
+    EXPECT_EQ(Aliases(source.GetItem(0)), "a;b;");
+
+    TacBaseSQLContext otherContext;
+    TacStatsObjects elsewhere(otherContext);
+    EXPECT_EQ(elsewhere.Merge(source), 1);
+    EXPECT_EQ(&elsewhere.GetItem(0).ObjectName().Context(), &otherContext);
+    EXPECT_EQ(Aliases(elsewhere.GetItem(0)), "a;b;");
+}
+
 // A leaf that uses the object named by its value.
 class UsingLeaf : public test::TestLeaf {
     VELMAR_NODE_CLASS(UsingLeaf, test::TestLeaf)
