@@ -44,7 +44,7 @@ public:
     // Conditions and expressions.
     TastPtr<TSQLExpressionItem> MakeSearchCondition(const TacRecordView& view) const override;
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;
-    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const;
+    TastPtr<TSQLExpressionItem> MakePredicate(const TacRecordView& view) const override;
     // The operation on the left operand, which is null in a criteria cell's condition that leaves it out.
     TastPtr<TSQLExpressionItem> MakePredicateOperation(TastPtr<TSQLExpressionItem> left,
                                                        const TacRecordView& view) const;

@@ -26,18 +26,11 @@ namespace {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level {
-    Condition,
-    Or,
-    And,
-    Not,
-    Predicate,
-    Operation,
-};
+enum class Level { Condition, Predicate, Operation };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 6> levels = TacTreeBuilder::ProductionIndices<6>(
-        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "PredicateOperation"});
+    static const std::array<int, 3> levels =
+        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "Predicate", "PredicateOperation"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -198,11 +191,9 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeSearchCondition(const TacReco
 }
 
 TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    static const TacConditionLadder conditions(view, {"Expression", "ExpressionAnd", "ExpressionNot"},
+                                               PrefixLabelsOf<G::ExpressionNot>());
+    return conditions.Build(*this, view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // A criteria cell's condition may leave out the left operand: its operation's record then stands for the

@@ -143,13 +143,13 @@ const TacFixedTexts& TrimSpecifications() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Additive, Duration };
+// The levels of the expression chain that are the dialect's own, which the grammar marks %passthrough: the
+// builder of each takes the record of a lower level in place of its own.
+enum class Level { Additive, Duration };
 
 int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "AdditiveExpression", "LabeledDuration"});
+    static const std::array<int, 2> levels =
+        TacTreeBuilder::ProductionIndices<2>(view, {"AdditiveExpression", "LabeledDuration"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -173,10 +173,8 @@ constexpr TacPrefixLabels kNotLabels{G::ExpressionNot::Form, G::ExpressionNot::N
 } // namespace
 
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              kNotLabels, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    static const TacConditionLadder conditions(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"}, kNotLabels);
+    return conditions.Build(*this, view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpression(const TacRecordView& view) const {

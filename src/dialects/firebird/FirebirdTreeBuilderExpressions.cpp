@@ -64,29 +64,22 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
-// of a lower level in place of its own.
-enum class Level { Or, And, Not, Predicate };
-
-int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 4> levels =
-        TacTreeBuilder::ProductionIndices<4>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "Predicate"});
-    return levels[static_cast<std::size_t>(level)];
+// Predicate is marked %passthrough: its builder takes an operand's record in place of its own.
+int PredicateLevel(const TacRecordView& view) {
+    static const int level = TacTreeBuilder::ProductionIndex(view, "Predicate");
+    return level;
 }
 
 } // namespace
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    return StandardConditions<G>(view).Build(*this, view,
+                                             [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Predicate is marked %passthrough: the view may be an operand's record.
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicate(const TacRecordView& view) const {
-    if (view.Production() != LevelOf(view, Level::Predicate)) return MakeExpression(view);
+    if (view.Production() != PredicateLevel(view)) return MakeExpression(view);
     return TacSelectTreeBuilder::MakePredicate(view);
 }
 

@@ -89,14 +89,10 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
-// takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Postfix };
-
-int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 4> levels = TacTreeBuilder::ProductionIndices<4>(
-        view, {"SearchCondition", "ExpressionAnd", "ExpressionNot", "PostfixExpression"});
-    return levels[static_cast<std::size_t>(level)];
+// The postfix level is marked %passthrough: its builder takes a primary's record in place of its own.
+int PostfixLevel(const TacRecordView& view) {
+    static const int level = TacTreeBuilder::ProductionIndex(view, "PostfixExpression");
+    return level;
 }
 
 // + - * / and || share one level and nest to the left: 1 + 2 * 3 is (1 + 2) * 3. The postfix steps below the
@@ -120,11 +116,8 @@ bool IsPart(const TacRecordView& view, Part part) {
 } // namespace
 
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    return StandardConditions<G>(view).Build(*this, view,
+                                             [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpression(const TacRecordView& view) const {
@@ -136,7 +129,7 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakeExpression(const TacRecordV
 
 TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakePostfixExpression(const TacRecordView& view) const {
     using R = G::PostfixExpression;
-    if (view.Production() != LevelOf(view, Level::Postfix)) return MakePrimaryExpression(view);
+    if (view.Production() != PostfixLevel(view)) return MakePrimaryExpression(view);
     TastPtr<TSQLExpressionItem> result = MakePrimaryExpression(view.Sub(R::Operand));
     for (int round = 1; round <= view.Rounds(R::Steps); ++round)
         result = ApplyPostfixStep(std::move(result), view.Round(R::Steps, round).Construct(R::Step));

@@ -57,24 +57,11 @@ const TypeKinds& TypeTokenKinds() {
     return kinds;
 }
 
-// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
-// of a lower level in place of its own.
-enum class Level { Or, And, Not };
-
-[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 3> levels =
-        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
-    return levels[static_cast<std::size_t>(level)];
-}
-
 } // namespace
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    return StandardConditions<G>(view).Build(*this, view,
+                                             [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {

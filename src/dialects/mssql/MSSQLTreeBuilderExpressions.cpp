@@ -63,16 +63,6 @@ const TacFixedTexts& FixedWords() {
     return texts;
 }
 
-// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
-// of a lower level in place of its own.
-enum class Level { Or, And, Not };
-
-int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 3> levels =
-        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
-    return levels[static_cast<std::size_t>(level)];
-}
-
 const TacOperatorLadder<5>& Ladder(const TacRecordView& view) {
     static const TacOperatorLadder<5> ladder(
         view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("BitwiseExpression"),
@@ -84,11 +74,8 @@ const TacOperatorLadder<5>& Ladder(const TacRecordView& view) {
 } // namespace
 
 TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    return StandardConditions<G>(view).Build(*this, view,
+                                             [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // CONTAINS and FREETEXT.

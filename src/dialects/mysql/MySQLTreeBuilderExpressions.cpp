@@ -128,11 +128,11 @@ const SpacedWordKinds& SpacedWords() {
 
 // The levels of the condition and expression chains, which the grammar marks %passthrough: the builder of each
 // takes the record of a lower level in place of its own.
-enum class Level { SearchCondition, Or, And, Not, Predicate };
+enum class Level { SearchCondition, Predicate };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
-        view, {"SearchCondition", "Expression", "ExpressionAnd", "ExpressionNot", "Predicate"});
+    static const std::array<int, 2> levels =
+        TacTreeBuilder::ProductionIndices<2>(view, {"SearchCondition", "Predicate"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -191,11 +191,9 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeSearchCondition(const TacRecor
 
 // OR and ||, AND and && make the same nodes.
 TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    static const TacConditionLadder conditions(view, {"Expression", "ExpressionAnd", "ExpressionNot"},
+                                               PrefixLabelsOf<G::ExpressionNot>());
+    return conditions.Build(*this, view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Predicate is marked %passthrough: the view may be an operand's record.

@@ -71,16 +71,6 @@ const TacTypeTokens& TypeTokens() {
     return tokens;
 }
 
-// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
-// of a lower level in place of its own.
-enum class Level { Or, And, Not };
-
-int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 3> levels =
-        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "AndCondition", "NotCondition"});
-    return levels[static_cast<std::size_t>(level)];
-}
-
 const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
     static const TacOperatorLadder<4> ladder(
         view, {WrappedLevel("Expression", G::Expression::Value), BinaryLevel("AdditiveExpression"),
@@ -92,11 +82,9 @@ const TacOperatorLadder<4>& Ladder(const TacRecordView& view) {
 } // namespace
 
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::NotCondition>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    static const TacConditionLadder conditions(view, {"SearchCondition", "AndCondition", "NotCondition"},
+                                               PrefixLabelsOf<G::NotCondition>());
+    return conditions.Build(*this, view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // IS [NOT] NAN, IS [NOT] EMPTY and IS [NOT] OF [TYPE] (types).

@@ -46,7 +46,7 @@ private:
     TastPtr<TSQLExpressionItem> MakeRightOperand(TastPtr<TSQLExpressionItem> left, TastPtr<TSQLOperator> op,
                                                  const TacRecordView& right) const;
     TastPtr<TSQLExpressionItem> MakeQuantifiedComparison(const TacRecordView& view, TastPtr<TSQLExpressionItem> left,
-                                                         TastPtr<TSQLOperator> op) const;
+                                                         TastPtr<TSQLOperator> op) const override;
     TastPtr<TSQLExpressionItem> MakeLikePredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeBetweenPredicate(const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeInPredicate(const TacRecordView& view) const;

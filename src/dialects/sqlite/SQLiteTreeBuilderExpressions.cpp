@@ -47,11 +47,11 @@ const SpacedWordKinds& SpacedWords() {
 
 // The levels of the condition chain down to the comparisons, which the grammar marks %passthrough: the builder of
 // each takes the record of a lower level in place of its own.
-enum class Level { Or, And, Not, Predicate, Inequality };
+enum class Level { Predicate, Inequality };
 
 [[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 5> levels = TacTreeBuilder::ProductionIndices<5>(
-        view, {"Expression", "ExpressionAnd", "ExpressionNot", "Predicate", "InequalityExpression"});
+    static const std::array<int, 2> levels =
+        TacTreeBuilder::ProductionIndices<2>(view, {"Predicate", "InequalityExpression"});
     return levels[static_cast<std::size_t>(level)];
 }
 
@@ -67,11 +67,9 @@ const TacOperatorLadder<5>& Ladder(const TacRecordView& view) {
 } // namespace
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeExpression(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    static const TacConditionLadder conditions(view, {"Expression", "ExpressionAnd", "ExpressionNot"},
+                                               PrefixLabelsOf<G::ExpressionNot>());
+    return conditions.Build(*this, view, [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {

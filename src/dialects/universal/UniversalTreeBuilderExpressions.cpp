@@ -57,16 +57,6 @@ const TacFixedTexts& BuiltinNames() {
     return texts;
 }
 
-// The levels of the condition chain, which the grammar marks %passthrough: the builder of each takes the record
-// of a lower level in place of its own.
-enum class Level { Or, And, Not };
-
-[[gnu::always_inline]] inline int LevelOf(const TacRecordView& view, Level level) {
-    static const std::array<int, 3> levels =
-        TacTreeBuilder::ProductionIndices<3>(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"});
-    return levels[static_cast<std::size_t>(level)];
-}
-
 const TacTypeTokens& TypeTokens() {
     static const TacTypeTokens tokens(UNIVERSALScanner::Vocabulary(), FixedTexts());
     return tokens;
@@ -82,11 +72,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeExpression(const TacRecord
 }
 
 TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakeSearchCondition(const TacRecordView& view) const {
-    return Descend([&] {
-        return ConditionChain(view, {LevelOf(view, Level::Or), LevelOf(view, Level::And), LevelOf(view, Level::Not)},
-                              PrefixLabelsOf<G::ExpressionNot>(),
-                              [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
-    });
+    return StandardConditions<G>(view).Build(*this, view,
+                                             [&](const TacRecordView& predicate) { return MakePredicate(predicate); });
 }
 
 // Primary is marked %passthrough: the view may be the record of the production a branch holds alone.

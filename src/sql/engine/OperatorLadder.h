@@ -7,6 +7,38 @@
 
 namespace velmar {
 
+// The conditions most grammars write alike: Or = And { OR And }, And = Not { AND Not }, Not = { NOT } predicate,
+// each level marked %passthrough, by the names of their productions in the grammar of the record it is made from
+// and the names of the NOT production.
+class TacConditionLadder {
+public:
+    TacConditionLadder(const TacRecordView& view, const std::array<std::string_view, 3>& productions,
+                       const TacPrefixLabels& notLabels)
+        : levels_{TacTreeBuilder::ProductionIndex(view, productions[0]),
+                  TacTreeBuilder::ProductionIndex(view, productions[1]),
+                  TacTreeBuilder::ProductionIndex(view, productions[2])},
+          not_(notLabels) {}
+
+    // The condition the record stands for, its predicates read by `predicate`, on a fresh stack where needed.
+    template <class Predicate>
+    TastPtr<TSQLExpressionItem> Build(const TacTreeBuilder& builder, const TacRecordView& view,
+                                      Predicate&& predicate) const {
+        return TacTreeBuilder::Descend([&] { return builder.ConditionChain(view, levels_, not_, predicate); });
+    }
+
+private:
+    TacTreeBuilder::ConditionLevels levels_;
+    TacPrefixLabels not_;
+};
+
+// The conditions of a grammar that names them SearchCondition, ExpressionAnd and ExpressionNot.
+template <class G>
+const TacConditionLadder& StandardConditions(const TacRecordView& view) {
+    static const TacConditionLadder ladder(view, {"SearchCondition", "ExpressionAnd", "ExpressionNot"},
+                                           PrefixLabelsOf<typename G::ExpressionNot>());
+    return ladder;
+}
+
 // One level of the operators' precedence ladder below the conditions, as a grammar names its production:
 // Wrapped, a production that holds one lower level as Value (Expression = AdditiveExpression:Value); Binary,
 // operands of the next level with an operator token between two (a + b - c); Prefix, signs before an operand,
