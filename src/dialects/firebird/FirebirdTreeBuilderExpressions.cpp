@@ -1,5 +1,5 @@
 #include "dialects/firebird/FirebirdScanner.h"
-#include "dialects/firebird/FirebirdTextSearch.h"
+#include "dialects/firebird/FirebirdTextSearchTail.h"
 #include "dialects/firebird/FirebirdTreeBuilder.h"
 #include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
@@ -111,15 +111,9 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicateTail(TastPtr<TS
             match->EscapeValue.Reset(MakeExpression(tail.Construct(R::SimilarEscaped).Sub(R::SimilarEscape)));
         return match;
     }
-    case R::Containing:
-        return firebird::MakeTextSearch<firebird::TSQLExpressionContaining>(
-            Context(), std::move(operand), tail.Taken(R::ContainingNegated), MakeExpression(tail.Sub(R::Contained)));
-    default: {
-        TastPtr<firebird::TSQLExpressionStarting> starting = firebird::MakeTextSearch<firebird::TSQLExpressionStarting>(
-            Context(), std::move(operand), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
-        starting->WithKeyword = tail.Taken(R::WithWord);
-        return starting;
-    }
+    default:
+        return firebird::TextSearchTail<R, firebird::TSQLExpressionContaining, firebird::TSQLExpressionStarting>(
+            *this, std::move(operand), tail);
     }
 }
 

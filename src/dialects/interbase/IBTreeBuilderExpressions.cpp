@@ -1,4 +1,4 @@
-#include "dialects/firebird/FirebirdTextSearch.h"
+#include "dialects/firebird/FirebirdTextSearchTail.h"
 #include "dialects/interbase/GrammarNames.h"
 #include "dialects/interbase/IBScanner.h"
 #include "dialects/interbase/IBTextSearch.h"
@@ -72,14 +72,8 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicate(const TacRecordView&
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> left,
                                                                 const TacRecordView& tail) const {
-    using R = G::Predicate;
-    if (tail.Decision() == R::Containing)
-        return firebird::MakeTextSearch<interbase::TSQLExpressionContaining>(
-            Context(), std::move(left), tail.Taken(R::ContainingNegated), MakeExpression(tail.Sub(R::Searched)));
-    TastPtr<interbase::TSQLExpressionStarting> starting = firebird::MakeTextSearch<interbase::TSQLExpressionStarting>(
-        Context(), std::move(left), tail.Taken(R::StartingNegated), MakeExpression(tail.Sub(R::Start)));
-    starting->WithKeyword = tail.Taken(R::With);
-    return starting;
+    return firebird::TextSearchTail<G::Predicate, interbase::TSQLExpressionContaining,
+                                    interbase::TSQLExpressionStarting>(*this, std::move(left), tail);
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpression(const TacRecordView& view) const {
