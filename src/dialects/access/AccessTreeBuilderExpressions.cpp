@@ -246,22 +246,12 @@ TastPtr<TSQLExpressionItem> AccessTreeBuilder::MakePrimary(const TacRecordView& 
     using R = G::Primary;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
     case R::Constant: return MakeExpressionConstant(form.Sub(R::Operand));
     case R::Column: return ColumnOperand(MakeObjectColumn(form.Sub(R::Operand)));
     case R::Call: return MakeExpressionFunction(form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::ExistsQuery)));
-        return exists;
-    }
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
+    case R::Exists: return Exists(form.Sub(R::ExistsQuery));
     default: return MakeParameter(form);
     }
 }

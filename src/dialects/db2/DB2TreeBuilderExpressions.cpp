@@ -229,11 +229,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakePrimaryExpression(const TacRecor
     case R::Constant: return MakeExpressionConstant(form.Sub(R::Operand));
     case R::Column: return ColumnOperand(MakeObjectColumn(form.Sub(R::Reference)));
     case R::Call: return MakeExpressionFunction(form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     case R::Olap: return MakeOlapFunction(form.Sub(R::Operand));
     case R::Case: return MakeCaseFunction(form.Sub(R::Operand));
     case R::Cast: return MakeCast(form.Sub(R::Operand), G::ExpressionCast::Operand, G::ExpressionCast::Type);
@@ -254,8 +250,7 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeBracketed(const TacRecordView& f
     using R = G::PrimaryExpression;
     TastPtr<TSQLExpressionItem> first = MakeExpression(form.Sub(R::First));
     const TacRecordView shape = form.Construct(R::Shape);
-    if (shape.Decision() == R::Closed)
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(), std::move(first));
+    if (shape.Decision() == R::Closed) return Brackets(std::move(first));
     TastPtr<TastNodeWithList> body = New<TastNodeWithList>();
     body->AddSymbol(u"(");
     body->Add(std::move(first));

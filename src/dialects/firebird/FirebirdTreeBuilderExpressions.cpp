@@ -131,14 +131,8 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePrimary(const TacRecordView
     using R = G::Primary;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     case R::Question:
     case R::Colon:
     case R::At: return MakeParameter(form.Token(R::Parameter));

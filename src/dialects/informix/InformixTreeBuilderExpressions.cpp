@@ -200,14 +200,8 @@ TastPtr<TSQLExpressionItem> InformixTreeBuilder::MakePrimaryExpression(const Tac
     case R::Constant: return MakeExpressionConstant(form.Sub(R::Operand));
     case R::NodesList: return MakeExpressionNodesList(form.Sub(R::Operand));
     case R::Call: return MakeFunctionCall(form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
     default: return MakeParameter(form);
     }
 }

@@ -90,18 +90,12 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakePrimary(const TacRecordView& view
     using R = G::Primary;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
     case R::Constant:
     case R::Column:
     case R::Function:
     case R::Cast: return MakePrimaryOperand(form.Decision(), form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     default: return MakeParameter(form);
     }
 }

@@ -130,16 +130,8 @@ TastPtr<TSQLExpressionItem> MSSQLTreeBuilder::MakePrimaryExpression(const TacRec
     const TacRecordView form = view.Construct(R::Form);
     TastPtr<TSQLExpressionItem> primary;
     switch (form.Decision()) {
-    case R::Bracketed:
-        primary = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
-        break;
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        primary = std::move(select);
-        break;
-    }
+    case R::Bracketed: primary = Brackets(MakeExpression(form.Sub(R::Inner))); break;
+    case R::SubQuery: primary = ScalarSubQuery(form.Sub(R::Query)); break;
     case R::Constant: primary = MakeExpressionConstant(form.Sub(R::Operand)); break;
     case R::Column: primary = ColumnOperand(MakeObjectColumn(form.Sub(R::Operand))); break;
     case R::Call: primary = MakeFunctionCall(form.Sub(R::Operand)); break;

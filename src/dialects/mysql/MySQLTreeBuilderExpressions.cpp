@@ -239,17 +239,11 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakePrimaryExpression(const TacRec
     using P = G::PrimaryExpression;
     const TacRecordView branch = view.Construct(P::Form);
     switch (branch.Decision()) {
-    case P::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(branch.Sub(P::Inner)));
+    case P::Bracketed: return Brackets(MakeExpression(branch.Sub(P::Inner)));
     case P::Constant: return MakeConstant(branch.Sub(P::Value));
     case P::Column: return ColumnOperand(MakeObjectColumn(branch.Sub(P::Value)));
     case P::Function: return MakeFunctionCall(branch.Sub(P::Value));
-    case P::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Query)));
-        return select;
-    }
+    case P::SubQuery: return ScalarSubQuery(branch.Sub(P::Query));
     case P::Extract: return MakeExtractFunction(branch.Sub(P::Value));
     case P::Case: return MakeCaseFunction(branch.Sub(P::Value));
     case P::Cast: return MakeCast(branch.Sub(P::Value), G::CastExpression::Value, G::CastExpression::Type);

@@ -156,9 +156,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePrimaryExpression(const TacRe
     using R = G::PrimaryExpression;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
     case R::List: {
         TastPtr<TSQLExpressionExpressionsList> row = New<TSQLExpressionExpressionsList>();
         row->List.Reset(MakeExpressionsList(form.Sub(R::Operand)));
@@ -167,11 +165,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakePrimaryExpression(const TacRe
     case R::Constant: return MakeConstant(form.Sub(R::Operand));
     case R::Column: return ColumnOperand(MakeObjectColumn(form.Sub(R::Operand)));
     case R::Call: return MakeFunctionCall(form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     case R::Analytic: return MakeAnalyticFunction(form.Sub(R::Operand));
     case R::Case: return MakeCaseFunction(form.Sub(R::Operand));
     case R::Cast: return MakeCastExpression(form.Sub(R::Operand));

@@ -426,10 +426,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         return TSQLExpressionOperator::CreateWithOperandAndOperator<TSQLExpressionOperatorPrefix>(
             Context(), MakeExpression(branch.Sub(P::Operand)), std::move(op));
     }
-    case P::Bracketed:
-        return selectFields(TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-                                Context(), MakeExpression(branch.Sub(P::Inner))),
-                            P::Fields);
+    case P::Bracketed: return selectFields(Brackets(MakeExpression(branch.Sub(P::Inner))), P::Fields);
     case P::Literal: return MakeLiteral(branch.Sub(P::Value));
     case P::Positional: {
         TastPtr<TPGSQLPositionalParam> param = New<TPGSQLPositionalParam>();
@@ -437,16 +434,8 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
         return selectFields(std::move(param), P::ParamFields);
     }
     case P::Column: return MakeExpressionColumn(branch.Sub(P::Value));
-    case P::Subquery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(branch.Sub(P::Query)));
-        return select;
-    }
-    case P::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(branch.Sub(P::ExistsQuery)));
-        return exists;
-    }
+    case P::Subquery: return ScalarSubQuery(branch.Sub(P::Query));
+    case P::Exists: return Exists(branch.Sub(P::ExistsQuery));
     case P::Anonymous: {
         TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
         parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));

@@ -167,24 +167,14 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimary(const TacRecordView& 
     using R = G::Primary;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
     case R::Constant:
     case R::Column:
     case R::Function:
     case R::Case:
     case R::Cast: return MakePrimaryOperand(form.Decision(), form.Sub(R::Operand));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
-    case R::Exists: {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(R::Tested)));
-        return exists;
-    }
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
+    case R::Exists: return Exists(form.Sub(R::Tested));
     default: return MakeParameter(form);
     }
 }

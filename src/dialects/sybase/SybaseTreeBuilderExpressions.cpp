@@ -98,14 +98,8 @@ TastPtr<TSQLExpressionItem> SybaseTreeBuilder::MakePrimaryExpression(const TacRe
     using R = G::PrimaryExpression;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     case R::Variable: {
         // The server's variable: the name is the server's word, written as it stands, never quoted.
         TastPtr<TSQLExpressionVariable> variable = New<TSQLExpressionVariable>();

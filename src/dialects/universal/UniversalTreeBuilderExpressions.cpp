@@ -83,14 +83,8 @@ TastPtr<TSQLExpressionItem> UniversalTreeBuilder::MakePrimary(const TacRecordVie
     using R = G::Primary;
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
-    case R::Bracketed:
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeExpression(form.Sub(R::Inner)));
-    case R::SubQuery: {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-        return select;
-    }
+    case R::Bracketed: return Brackets(MakeExpression(form.Sub(R::Inner)));
+    case R::SubQuery: return ScalarSubQuery(form.Sub(R::Query));
     case R::Constant:
     case R::Column:
     case R::Function:

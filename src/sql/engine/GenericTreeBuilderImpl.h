@@ -144,14 +144,8 @@ TastPtr<TSQLExpressionItem> TacGenericTreeBuilder<Builder>::Primary(const TacRec
             parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(name.Text(P::Index))));
         return parameter;
     }
-    if (form == P::Brackets)
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), Self().MakeExpression(branch.Sub(P::Inner)));
-    if (form == P::SubQuery) {
-        TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-        select->Query.Reset(Self().MakeSubSelectStatement(branch.Sub(P::Query)));
-        return select;
-    }
+    if (form == P::Brackets) return Brackets(Self().MakeExpression(branch.Sub(P::Inner)));
+    if (form == P::SubQuery) return ScalarSubQuery(branch.Sub(P::Query));
     return PrimaryOperand(form, branch.Sub(P::Operand), makeFunction, makeValueFunction);
 }
 

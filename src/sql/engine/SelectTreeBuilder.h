@@ -166,6 +166,12 @@ public:
     // `siblings` is. The dialect adds what follows the ORDER BY items and the closing ")".
     TastPtr<TastNodeWithList> WindowedCall(TastPtr<TSQLExpressionItem> call, const TacRecordView& view,
                                            const TacWindowLabels& labels, TacConstructLabel siblings = {}) const;
+    // '(' inner ')', the brackets kept as written.
+    TastPtr<TSQLExpressionItem> Brackets(TastPtr<TSQLExpressionItem> inner) const;
+    // '(' query ')' as an operand, the query's record given.
+    TastPtr<TSQLExpressionItem> ScalarSubQuery(const TacRecordView& query) const;
+    // EXISTS '(' query ')', the query's record given.
+    TastPtr<TSQLExpressionItem> Exists(const TacRecordView& query) const;
     // A column read as an operand.
     TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
     // operand [NOT] IN '(' query ')', the query's record given.

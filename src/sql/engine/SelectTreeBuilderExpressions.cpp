@@ -2,6 +2,7 @@
 #include "sql/engine/SelectTreeBuilder.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionOperation.h"
+#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/QualifiedName.h"
@@ -19,14 +20,8 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::MakePredicate(const TacRecordV
             left.Decision() == l.Present ? MakePredicateValue(left.Sub(l.Operand)) : nullptr;
         return MakePredicateTail(std::move(operand), form.Construct(l.Tail));
     }
-    if (decision == l.Bracketed)
-        return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(
-            Context(), MakeSearchCondition(form.Sub(l.Inner)));
-    if (decision == l.Exists) {
-        TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-        exists->Query.Reset(MakeSubSelectStatement(form.Sub(l.ExistsQuery)));
-        return exists;
-    }
+    if (decision == l.Bracketed) return Brackets(MakeSearchCondition(form.Sub(l.Inner)));
+    if (decision == l.Exists) return Exists(form.Sub(l.ExistsQuery));
     return MakeOwnPredicate(form);
 }
 
@@ -97,6 +92,22 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Call(TastPtr<TSQLQualifiedName
     if (form.Decision() == l.Star) return StarAggregate(std::move(name));
     const bool distinct = form.Taken(l.Quantified) && form.Construct(l.Quantified).Branch(l.Quantifier) == l.Distinct;
     return FunctionCall(std::move(name), distinct, MakeArgumentList(form.Sub(l.Arguments)));
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Brackets(TastPtr<TSQLExpressionItem> inner) const {
+    return TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionBrackets>(Context(), std::move(inner));
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ScalarSubQuery(const TacRecordView& query) const {
+    TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
+    select->Query.Reset(MakeSubSelectStatement(query));
+    return select;
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Exists(const TacRecordView& query) const {
+    TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
+    exists->Query.Reset(MakeSubSelectStatement(query));
+    return exists;
 }
 
 TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
