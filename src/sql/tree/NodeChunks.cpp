@@ -37,6 +37,9 @@ public:
         if (!released_.empty()) return Pop(released_);
         if (next_ == end_) MapRegion();
         void* chunk = next_;
+        // Only a hint: without it the pages are faulted in one by one as the nodes are written.
+        if ((reinterpret_cast<std::uintptr_t>(next_) & (kPopulatedSize - 1)) == 0)
+            madvise(next_, kPopulatedSize, MADV_POPULATE_WRITE);
         next_ += kChunkSize;
         return chunk;
     }
@@ -55,6 +58,9 @@ public:
 private:
     static constexpr std::size_t kKeptChunks = 32;
     static constexpr std::size_t kRegionSize = std::size_t{64} << 20;
+    // A region's pages are asked for this many bytes at a time as its chunks are carved: faulted in one by one,
+    // they cost more than the nodes written into them.
+    static constexpr std::size_t kPopulatedSize = std::size_t{1} << 20;
 
     static void* Pop(std::vector<void*>& list) {
         void* chunk = list.back();
