@@ -158,6 +158,8 @@ thread_local ChunkCloser tChunkCloser;
 }
 
 [[gnu::noinline]] void OweFrom(ChunkHead* chunk) noexcept {
+    // A thread that only frees nodes made on others settles its debt when it ends too.
+    static_cast<void>(&tChunkCloser);
     if (tDebt.Gone) {
         CountOff(chunk, 1);
         return;
