@@ -22,6 +22,7 @@
 // ours is scanning plus recognition. A ratio above 1 means ours is slower.
 #include "ChildProcess.h"
 #include "ParserShapes.h"
+#include "PgRawParse.h"
 
 #include "dialects/DialectRegistry.h"
 #include "dialects/access/AccessDialect.h"
@@ -59,7 +60,6 @@
 #include "sql/tree/SubSelectStatement.h"
 
 #include <malloc.h>
-#include <pg_query.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -73,20 +73,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// The raw parse is not in the public header (its own header needs the server's headers); its result
-// starts with the tree and ends with the error.
-extern "C" {
-struct PgQueryRawParseResult {
-    void* Tree;
-    char* StderrBuffer;
-    PgQueryError* Error;
-};
-PgQueryRawParseResult pg_query_raw_parse(const char* input);
-void* pg_query_enter_memory_context();
-void pg_query_exit_memory_context(void* context);
-void pg_query_free_error(PgQueryError* error);
-}
 
 namespace {
 
@@ -133,15 +119,6 @@ struct SqliteDatabase {
     }
     sqlite3* Db = nullptr;
 };
-
-bool PgRawParse(const std::string& sql) {
-    void* context = pg_query_enter_memory_context();
-    PgQueryRawParseResult result = pg_query_raw_parse(sql.c_str());
-    const bool ok = result.Error == nullptr;
-    if (result.Error) pg_query_free_error(result.Error);
-    pg_query_exit_memory_context(context);
-    return ok;
-}
 
 // A copy of the embedded Firebird engine's test database (VELMAR_FB_DATABASE, which scripts/services makes) with the
 // table the shapes read, opened through our driver; no engine where the variable is not set or the copy fails.

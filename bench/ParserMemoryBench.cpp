@@ -1,8 +1,11 @@
 // Peak memory and time of one very long statement recognized and replayed into records, and recognized with
 // its syntax tree built and freed, for SQLite and SQL-92 text of 1 MB and 10 MB, beside the peak of the text
-// and its tokens alone (the times are the parse's, without the scan). Each run is a child process, so its
-// peak memory is its own. Time and the memory beyond the tokens should grow linearly with the length.
+// and its tokens alone (the times are the parse's, without the scan), and beside libpg_query's raw parse of the
+// same text. Each run is a child process, so its peak memory is its own. Time and the memory beyond the tokens
+// should grow linearly with the length. The ratios to libpg_query take the scan into our time, as its raw parse
+// scans too.
 #include "ChildProcess.h"
+#include "PgRawParse.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
@@ -43,11 +46,18 @@ const Shape kShapes[] = {
     {"OrChain", [](std::size_t n) { return Grown(n, "SELECT a FROM t WHERE ", "a = ", " OR ", ""); }},
 };
 
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 struct Scanned {
     Scanned(const TacDialect& dialect, const std::string& sql)
         : Text(Utf8ToUtf16(sql)), Scanner(dialect.CreateScanner()) {
+        const auto start = std::chrono::steady_clock::now();
         Scanner->Tokenize(Text);
+        Seconds = SecondsSince(start);
     }
+    double Seconds = 0;
     std::u16string Text;
     std::unique_ptr<TacBaseScanner> Scanner;
 };
@@ -60,14 +70,26 @@ struct Report {
     int Tokens;
     double ParseSeconds;
     double TreeSeconds;
+    double ScanSeconds;
+    // Negative where libpg_query does not read the text.
+    double PgSeconds;
 };
+
+// A figure, or '-' where there is none.
+std::string Figure(const char* format, double value) {
+    if (value < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
 
 int main() {
     auto* report =
         static_cast<Report*>(mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (report == MAP_FAILED) return 1;
-    std::printf("%-8s %-11s %4s %10s %10s %14s %10s %14s %14s\n", "dialect", "shape", "MB", "tokens", "parse s",
-                "parse peak KiB", "tree s", "tree peak KiB", "text peak KiB");
+    std::printf("%-8s %-11s %4s %10s %10s %14s %10s %14s %14s %10s %14s %8s %8s\n", "dialect", "shape", "MB", "tokens",
+                "parse s", "parse peak KiB", "tree s", "tree peak KiB", "text peak KiB", "pg s", "pg peak KiB",
+                "s / pg", "KiB / pg");
     TacSQLiteSyntaxProvider sqliteProvider;
     TacSQL92SyntaxProvider sql92Provider;
     const std::pair<const TacDialect*, TacBaseSyntaxProvider*> dialects[] = {{&kSQLiteDialect, &sqliteProvider},
@@ -95,6 +117,7 @@ int main() {
                 });
                 const Measure built = InChild([&] {
                     const Scanned text = scan();
+                    report->ScanSeconds = text.Seconds;
                     double recognized = 0;
                     const auto [parser, records] = parse(text, recognized);
                     const auto start = std::chrono::steady_clock::now();
@@ -102,13 +125,24 @@ int main() {
                     context.SetSyntaxProvider(provider);
                     if (!provider->BuildSelectStatement(context, records))
                         throw std::runtime_error("the syntax tree was not built");
-                    report->TreeSeconds =
-                        recognized + std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                    report->TreeSeconds = recognized + SecondsSince(start);
                 });
-                std::printf("%-8.*s %-11s %4zu %10d %10.2f %14ld %10.2f %14ld %14ld\n",
-                            static_cast<int>(dialect->Name().size()), dialect->Name().data(), shape.Name, mb,
-                            report->Tokens, report->ParseSeconds, parsed.peakKiB, report->TreeSeconds, built.peakKiB,
-                            scanned.peakKiB);
+                const Measure pg = InChild([&] {
+                    const std::string sql = shape.Make(mb << 20);
+                    const auto start = std::chrono::steady_clock::now();
+                    report->PgSeconds = bench::PgRawParse(sql) ? SecondsSince(start) : -1;
+                });
+                const bool pgRead = report->PgSeconds >= 0;
+                std::printf(
+                    "%-8.*s %-11s %4zu %10d %10.2f %14ld %10.2f %14ld %14ld %10s %14s %8s %8s\n",
+                    static_cast<int>(dialect->Name().size()), dialect->Name().data(), shape.Name, mb, report->Tokens,
+                    report->ParseSeconds, parsed.peakKiB, report->TreeSeconds, built.peakKiB, scanned.peakKiB,
+                    Figure("%.2f", report->PgSeconds).c_str(),
+                    Figure("%.0f", pgRead ? static_cast<double>(pg.peakKiB) : -1).c_str(),
+                    Figure("%.2f", pgRead ? (report->ScanSeconds + report->TreeSeconds) / report->PgSeconds : -1)
+                        .c_str(),
+                    Figure("%.2f", pgRead ? static_cast<double>(built.peakKiB) / static_cast<double>(pg.peakKiB) : -1)
+                        .c_str());
                 std::fflush(stdout);
             }
         }

@@ -14,8 +14,9 @@ namespace {
 constexpr std::size_t kKeptChunks = 3;
 
 // Way-point chunks of finished parses on this thread, handed to the next parse so that its way points land
-// in memory that is already mapped: up to kKeptChunks as they are, then up to kLazilyKeptChunks more released
-// lazily, which a parse takes only once the others are taken.
+// in memory that is already mapped: up to kKeptChunks as they are, then, from a statement of no more than
+// kLazilyKeptTokens tokens, up to kLazilyKeptChunks more released lazily, which a parse takes only once the others
+// are taken.
 thread_local std::vector<PagedMemory<TacWayPoint>> tFreeChunks;
 thread_local std::vector<PagedMemory<TacWayPoint>> tLazyChunks;
 
@@ -23,11 +24,12 @@ thread_local std::vector<PagedMemory<TacWayPoint>> tLazyChunks;
 // needs (about 1 MB of text; some tens of MB of tables in all), so that ordinary statements parse in memory
 // that is mapped already.
 constexpr std::size_t kKeptTokens = std::size_t{1} << 18;
-// The tables of statements up to this many tokens (about 16 MB of text) are kept as well, what a parse wrote past the
+// The tables of statements up to this many tokens (about 4 MB of text) are kept as well, what a parse wrote past the
 // kept size released lazily: the system takes those pages back only when it runs short of memory, and until then
 // the same long statement parsed again does not fault its tables in afresh. Longer statements map their tables
-// afresh and give them back when done.
-constexpr std::size_t kLazilyKeptTokens = std::size_t{1} << 22;
+// afresh and give them back when their recognition is done: pages released lazily still count as the program's
+// until the system takes them, and the records and the syntax tree of such a statement come after.
+constexpr std::size_t kLazilyKeptTokens = std::size_t{1} << 20;
 constexpr std::size_t kLazilyKeptChunks = 64;
 
 // Empties the vector and keeps its room, the elements past the kept ones released lazily; a vector with room for more
@@ -92,10 +94,11 @@ bool TacParserEngine::Workspace::Trim() {
 // The way points go back to the thread's pools, and the tables beyond the kept size are released lazily or freed.
 void TacParserEngine::ReleaseRecognition() {
     bool freed = false;
+    const bool longer = static_cast<std::size_t>(scanner_.GetTokenCount()) > kLazilyKeptTokens;
     for (auto& chunk : chunks_) {
         if (tFreeChunks.size() < kKeptChunks) {
             tFreeChunks.push_back(std::move(chunk));
-        } else if (tLazyChunks.size() < kLazilyKeptChunks) {
+        } else if (!longer && tLazyChunks.size() < kLazilyKeptChunks) {
             ReleaseLazily(chunk.get(), kHugePageSize);
             tLazyChunks.push_back(std::move(chunk));
         } else {

@@ -9,7 +9,6 @@
 #include "sql/tree/StatsObjects.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -21,8 +20,10 @@ namespace velmar {
 
 namespace {
 
-// Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, in the order they came; the
-// room is kept from one tree to the next. Plain data, so that every node freed reads it without a test for its
+// Nodes whose freeing waits for the outermost TastNodeDeleter call of this thread, the last come first: a node's
+// children are freed right after it, while their memory is near, and the queue holds only the nodes waiting
+// beside the way down, where taking them in the order they came would hold every node of a wide tree's lower
+// levels at once and walk the whole tree's memory once per level. The room is kept from one tree to the next. Plain data, so that every node freed reads it without a test for its
 // construction; the thread's DisposalCloser gives the room back when the thread ends and marks the queue gone.
 //
 // Where the queue is full and no larger room can be had, as when a huge tree is freed because memory ran out,
@@ -103,56 +104,6 @@ struct CloneWork {
 thread_local bool CloneWork::gone = false;
 thread_local CloneWork cloneWork;
 
-// Freed node blocks kept for reuse by this thread, one list per size in steps of 16 bytes; a kept block holds
-// the link to the next. Each step ends 8 bytes short of a multiple of 16, as the general heap's blocks do (it
-// keeps 8 bytes of its own before each and rounds the two up to a multiple of 16), so that no block is taken
-// larger than its heap room. The lists together keep a bounded number of bytes: a statement of some thousands of
-// items parsed again and again takes its nodes back from them, and a huge tree's memory goes back once it is
-// freed. The lists are plain data, so that taking and giving a block reads them without a test for their
-// construction; the thread's Closer gives back what they keep when the thread ends.
-struct FreeBlock {
-    FreeBlock* Next;
-};
-constexpr std::size_t kBlockStep = 16;
-constexpr std::size_t kBlockLists = 1024 / kBlockStep + 1;
-// The room the lists keep together, in steps: each block counts the steps of its size rounded up.
-constexpr std::size_t kKeptSteps = (std::size_t{16} << 20) / kBlockStep;
-struct NodeBlockLists {
-    std::array<FreeBlock*, kBlockLists> Lists;
-    // The steps the lists keep. Once they keep kKeptSteps, or once the thread's Closer ran (static trees freed at
-    // exit), freed blocks go straight back.
-    std::size_t Kept;
-};
-constinit thread_local NodeBlockLists tNodeBlocks{};
-
-struct NodeBlocksCloser {
-    ~NodeBlocksCloser() {
-        for (FreeBlock*& list : tNodeBlocks.Lists)
-            while (list != nullptr) ::operator delete(std::exchange(list, list->Next));
-        tNodeBlocks.Kept = kKeptSteps;
-    }
-};
-thread_local NodeBlocksCloser tNodeBlocksCloser;
-
-// The first block a list keeps, out of the way of the others: the thread's Closer is made with it, also on a
-// thread that only frees nodes made on another one.
-[[gnu::noinline]] void KeepFirstNodeBlock(void* block, std::size_t at) {
-    static_cast<void>(&tNodeBlocksCloser);
-    tNodeBlocks.Kept += at + 1;
-    tNodeBlocks.Lists[at] = ::new (block) FreeBlock{nullptr};
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-// Reused blocks would hide a use after free from the sanitizer.
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Sizes in one step share a list, so each block is taken for the largest size of its step.
-std::size_t BlockListOf(std::size_t size) { return (size + kBlockStep / 2 - 1) / kBlockStep; }
-std::size_t BlockSizeOf(std::size_t list) { return list * kBlockStep + kBlockStep / 2; }
-
 // Empties a queue; one that a huge tree made huge gives its room back.
 template <class T>
 void EmptyQueue(std::vector<T>& queue) {
@@ -177,12 +128,12 @@ void TastNodeDeleter::operator()(TastNodeBase* node) const noexcept {
     queue.Running = true;
     delete node;
     for (;;) {
-        // Freeing a waiting node may queue more and move the room; the index stays valid.
-        for (std::size_t next = 0; next < queue.Count; ++next) delete queue.Items[next];
-        queue.Count = 0;
+        // Freeing a waiting node may queue more and move the room.
+        while (queue.Count > 0) delete queue.Items[--queue.Count];
         if (queue.Unqueued == nullptr) break;
         delete TakeUnqueued();
     }
+    SettleNodeRoom();
     queue.Starved = false;
     if (queue.Room > kKeptQueueRoom) {
         ::operator delete(std::exchange(queue.Items, nullptr));
@@ -229,33 +180,9 @@ TastChildSlot& TastFieldsList::GetFieldAddress(int index) const {
 
 const TastNodeClass& TastFieldsList::GetFieldClass(int index) const { return *At(index).Class; }
 
-void* TakeNodeBlock(std::size_t size) {
-    const std::size_t at = BlockListOf(size);
-    if (at >= kBlockLists) return ::operator new(size);
-    FreeBlock*& list = tNodeBlocks.Lists[at];
-    if (list == nullptr) return ::operator new(BlockSizeOf(at));
-    tNodeBlocks.Kept -= at + 1;
-    return std::exchange(list, list->Next);
-}
+void* TastNodeBase::operator new(std::size_t size) { return TakeNodeRoom(size); }
 
-void GiveNodeBlock(void* block, std::size_t size) noexcept {
-    const std::size_t at = BlockListOf(size);
-    if (kSanitized || at >= kBlockLists || tNodeBlocks.Kept >= kKeptSteps) {
-        ::operator delete(block);
-        return;
-    }
-    FreeBlock*& list = tNodeBlocks.Lists[at];
-    if (list == nullptr) {
-        KeepFirstNodeBlock(block, at);
-        return;
-    }
-    tNodeBlocks.Kept += at + 1;
-    list = ::new (block) FreeBlock{list};
-}
-
-void* TastNodeBase::operator new(std::size_t size) { return TakeNodeBlock(size); }
-
-void TastNodeBase::operator delete(void* block, std::size_t size) noexcept { GiveNodeBlock(block, size); }
+void TastNodeBase::operator delete(void* block, std::size_t size) noexcept { GiveNodeRoom(block, size); }
 
 const TastNodeClass& TastNodeBase::StaticClass() {
     static const TastNodeClass nodeClass{"TastNodeBase", nullptr, nullptr};

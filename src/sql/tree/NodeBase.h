@@ -2,6 +2,7 @@
 
 #include "rtl/WeakRef.h"
 #include "sql/tree/LiveNodeLink.h"
+#include "sql/tree/NodeChunks.h"
 #include "sql/tree/NodeClass.h"
 
 #include <atomic>
@@ -45,20 +46,17 @@ class TastNode;
 
 using TastNodeList = std::vector<TastNodeBase*>;
 
-// A block of the thread's recycled node memory, and its return with the size it was taken with.
-void* TakeNodeBlock(std::size_t size);
-void GiveNodeBlock(void* block, std::size_t size) noexcept;
-
-// The room of the nodes' lists, taken from the thread's recycled node blocks: a tree's lists are made and
-// freed with its nodes, by the thousand, where the general heap would sort every one of them back.
+// The room of the nodes' lists, cut from the nodes' chunks (NodeChunks.h): a tree's lists are made and freed with
+// its nodes, by the thousand, where the general heap would sort every one of them back.
 template <class T>
 struct TastBlockAllocator {
+    static_assert(alignof(T) <= kNodeAlign, "node chunks cut lists at kNodeAlign");
     using value_type = T;
     TastBlockAllocator() = default;
     template <class U>
     TastBlockAllocator(const TastBlockAllocator<U>& /*other*/) noexcept {}
-    T* allocate(std::size_t count) { return static_cast<T*>(TakeNodeBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) noexcept { GiveNodeBlock(block, count * sizeof(T)); }
+    T* allocate(std::size_t count) { return static_cast<T*>(TakeNodeRoom(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { GiveNodeRoom(block, count * sizeof(T)); }
     friend bool operator==(const TastBlockAllocator&, const TastBlockAllocator&) { return true; }
 };
 
@@ -214,7 +212,7 @@ public:
     TastNodeBase(const TastNodeBase&) = delete;
     TastNodeBase& operator=(const TastNodeBase&) = delete;
 
-    // Node memory is recycled per thread: trees are made and freed by the thousand nodes at a time.
+    // Nodes are cut from chunks (NodeChunks.h): trees are made and freed by the thousand nodes at a time.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
@@ -422,6 +420,7 @@ Items CloneNodes(const Items& items, TacBaseSQLContext& context) {
 
 template <class T, class... Args>
 TastPtr<T> TastNodeFactory::New(TacBaseSQLContext& context, Args&&... args) {
+    static_assert(alignof(T) <= kNodeAlign, "node chunks cut nodes at kNodeAlign");
     TastPtr<T> node(new T(context, std::forward<Args>(args)...));
     // The object is a T, so its own AfterConstruction is called without the virtual dispatch.
     node->T::AfterConstruction();
