@@ -8,7 +8,6 @@
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"

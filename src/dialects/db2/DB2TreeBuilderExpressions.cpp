@@ -10,7 +10,6 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"

@@ -11,7 +11,6 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
@@ -331,9 +330,7 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeCastExpression(const TacRecor
     }
     TastPtr<TastNodeWithList> multiset = New<TastNodeWithList>();
     multiset->AddKeyword(u"Multiset");
-    TastPtr<TSQLExpressionSelect> select = New<TSQLExpressionSelect>();
-    select->Query.Reset(MakeSubSelectStatement(form.Sub(R::Query)));
-    multiset->Add(std::move(select));
+    multiset->Add(ScalarSubQuery(form.Sub(R::Query)));
     TastPtr<TSQLExpressionCast> cast = TSQLExpressionExpressionItem::CreateWithOperand<TSQLExpressionCast>(
         Context(), NodesExpression(std::move(multiset)));
     cast->TypeNode.Reset(MakeDataType(view.Sub(R::Type)));

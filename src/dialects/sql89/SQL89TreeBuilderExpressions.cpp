@@ -12,7 +12,6 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"

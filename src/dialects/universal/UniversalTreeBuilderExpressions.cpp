@@ -9,7 +9,6 @@
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
 #include "sql/tree/ExpressionTypeCast.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
