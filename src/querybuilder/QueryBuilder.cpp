@@ -426,6 +426,17 @@ TSQLSelectStatement& TacQueryBuilder::GetBoundStatement() {
     return *queryStatement_;
 }
 
+TacQueryStatistics& TacQueryBuilder::QueryStatistics() {
+    if (!statementStatisticsMade_) GetQueryStatement();
+    return *queryStatistics_;
+}
+
+TacParametersList& TacQueryBuilder::BuildQueryStatement() {
+    BindQueryStatement();
+    MakeStatementStatistics();
+    return *parameters_;
+}
+
 void TacQueryBuilder::BindQueryStatement() {
     queryStatement_.reset();
     statementStatisticsMade_ = false;

@@ -307,8 +307,11 @@ public:
     // made when the statement is asked for with them.
     TSQLSelectStatement& GetBoundStatement();
     bool HasQueryStatement() const { return static_cast<bool>(queryStatement_); }
-    // The report on the statement last built; empty and not valid after every change.
-    TacQueryStatistics& QueryStatistics() const { return *queryStatistics_; }
+    // The report on the statement built from the model, made when it is first read after a change, so that writing
+    // the text alone does not pay for it; empty and not valid after a change of metadata until the next build.
+    TacQueryStatistics& QueryStatistics();
+    // Builds the statement afresh with its statistics and fills the report; the statement's parameters.
+    TacParametersList& BuildQueryStatement();
     // The parameters of the query, built with the statement.
     TacParametersList& Parameters() const { return *parameters_; }
     void InvalidateQueryStatement();

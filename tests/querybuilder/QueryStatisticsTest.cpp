@@ -241,17 +241,22 @@ TEST_P(StatisticsAfterAnEdit, AreThoseOfTheEditedTextLoadedAfresh) {
 
 INSTANTIATE_TEST_SUITE_P(Edits, StatisticsAfterAnEdit, ::testing::ValuesIn(kEdits));
 
-TEST_F(QueryStatisticsTest, AreMadeWhenTheStatementIsAskedForAndNotForItsTextAlone) {
+// The text alone builds no statement; the report is made when it is read, from the statement the plain text
+// was written from, and is whole whether or not anything asked for the statement first.
+TEST_F(QueryStatisticsTest, AreMadeWhenTheReportIsReadAndNotForTheTextAlone) {
     TacSQLBuilderPlainText plain;
     plain.SetQueryBuilder(&builder);
     Load(u"SELECT o.ID FROM ORDERS o");
     EXPECT_EQ(builder.QueryText(), u"Select o.ID From ORDERS o");
     EXPECT_FALSE(builder.HasQueryStatement());
     EXPECT_EQ(plain.SQLText(), u"Select o.ID\r\nFrom ORDERS o");
-    EXPECT_FALSE(builder.QueryStatistics().Valid());
-    const TSQLSelectStatement* written = &builder.GetQueryStatement();
+    const TSQLSelectStatement* written = &builder.GetBoundStatement();
+    TacQueryStatistics& report = builder.QueryStatistics();
+    EXPECT_TRUE(report.Valid());
+    EXPECT_EQ(report.Statement(), written);
+    EXPECT_EQ(ColumnRows(report), (Rows{"ORDERS.ID|selected|bound"}));
+    EXPECT_EQ(&builder.BuildQueryStatement(), &builder.Parameters());
     EXPECT_TRUE(builder.QueryStatistics().Valid());
-    EXPECT_EQ(builder.QueryStatistics().Statement(), written);
     EXPECT_EQ(ColumnRows(builder.QueryStatistics()), (Rows{"ORDERS.ID|selected|bound"}));
     plain.SetQueryBuilder(nullptr);
 }
