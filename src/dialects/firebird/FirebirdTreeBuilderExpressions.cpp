@@ -11,8 +11,6 @@
 #include "sql/tree/ExpressionLogicalOperation.h"
 #include "sql/tree/ExpressionOperation.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
-#include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/SQLType.h"
@@ -84,9 +82,7 @@ TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakePredicate(const TacRecordVi
 }
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
-    TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
-    singular->Query.Reset(MakeSubSelectStatement(form.Sub(G::Predicate::SingularQuery)));
-    return singular;
+    return Singular(form.Sub(G::Predicate::SingularQuery));
 }
 
 TastPtr<TSQLExpressionItem> FirebirdTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> operand,

@@ -10,8 +10,6 @@
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/ExpressionLogicalCollection.h"
 #include "sql/tree/ExpressionParameter.h"
-#include "sql/tree/ExpressionSelect.h"
-#include "sql/tree/ExpressionSubQueryOperation.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/SQLType.h"
@@ -65,9 +63,7 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeSearchCondition(const TacRecordVi
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicate(const TacRecordView& form) const {
-    TastPtr<TSQLExpressionSingular> singular = New<TSQLExpressionSingular>();
-    singular->Query.Reset(MakeSubSelectStatement(form.Sub(G::Predicate::SingularQuery)));
-    return singular;
+    return Singular(form.Sub(G::Predicate::SingularQuery));
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeOwnPredicateTail(TastPtr<TSQLExpressionItem> left,

@@ -170,8 +170,9 @@ public:
     TastPtr<TSQLExpressionItem> Brackets(TastPtr<TSQLExpressionItem> inner) const;
     // '(' query ')' as an operand, the query's record given.
     TastPtr<TSQLExpressionItem> ScalarSubQuery(const TacRecordView& query) const;
-    // EXISTS '(' query ')', the query's record given.
+    // EXISTS '(' query ')' and SINGULAR '(' query ')', the query's record given.
     TastPtr<TSQLExpressionItem> Exists(const TacRecordView& query) const;
+    TastPtr<TSQLExpressionItem> Singular(const TacRecordView& query) const;
     // A column read as an operand.
     TastPtr<TSQLExpressionItem> ColumnOperand(TastPtr<TSQLObjectColumn> column) const;
     // operand [NOT] IN '(' query ')', the query's record given.
@@ -204,6 +205,10 @@ protected:
     const TacSelectLabels& Labels() const { return labels_; }
 
 private:
+    // A test of a sub-query's rows, node class Test, its query read from the record.
+    template <class Test>
+    TastPtr<TSQLExpressionItem> SubQueryTest(const TacRecordView& query) const;
+
     const TacSelectLabels& labels_;
 };
 

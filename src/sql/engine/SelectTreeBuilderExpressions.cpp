@@ -104,10 +104,19 @@ TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::ScalarSubQuery(const TacRecord
     return select;
 }
 
+template <class Test>
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::SubQueryTest(const TacRecordView& query) const {
+    TastPtr<Test> test = New<Test>();
+    test->Query.Reset(MakeSubSelectStatement(query));
+    return test;
+}
+
 TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Exists(const TacRecordView& query) const {
-    TastPtr<TSQLExpressionExists> exists = New<TSQLExpressionExists>();
-    exists->Query.Reset(MakeSubSelectStatement(query));
-    return exists;
+    return SubQueryTest<TSQLExpressionExists>(query);
+}
+
+TastPtr<TSQLExpressionItem> TacSelectTreeBuilder::Singular(const TacRecordView& query) const {
+    return SubQueryTest<TSQLExpressionSingular>(query);
 }
 
 TastPtr<TSQLExpressionsList> TacSelectTreeBuilder::MakeExpressionsList(const TacRecordView& view) const {
