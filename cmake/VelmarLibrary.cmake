@@ -10,6 +10,17 @@ function(velmar_layer_library name folder)
   target_link_libraries(${name} PRIVATE velmar_warnings ${ARGN})
 endfunction()
 
+# The tests' own code is compiled unoptimised: it is most of what the build compiles and little of what the tests
+# run, and the libraries under test keep the build type's optimisation. GoogleTest and the standard headers every
+# test file reads are read once per suite, from a precompiled header.
+function(velmar_test_compile_options name)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <filesystem> <functional> <map> <memory>
+    <optional> <set> <string> <vector>)
+endfunction()
+
 # One GoogleTest executable per test folder, each test registered with CTest. The remaining arguments are
 # libraries to link; the option GUI runs the tests on Qt's offscreen platform, so they need no display.
 function(velmar_test_suite name folder)
@@ -23,6 +34,7 @@ function(velmar_test_suite name folder)
     ${suite_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${name} PRIVATE VELMAR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  velmar_test_compile_options(${name})
   set(gui_environment "")
   if(suite_GUI)
     set(gui_environment ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
