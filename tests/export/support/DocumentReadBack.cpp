@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -128,6 +130,45 @@ std::string FromHex(const std::string& hex) {
     return out;
 }
 
+std::filesystem::path OdtOf(const std::string& file, const std::filesystem::path& out) {
+    return out / std::filesystem::path(file).filename().replace_extension(".odt");
+}
+
+// The blocks the reader finds in an OpenDocument text.
+DocumentReading ReadOdt(const std::filesystem::path& odt) {
+    DocumentReading reading;
+    const CommandResult read = RunPython(odtReader, {odt.string()});
+    if (read.ExitCode != 0) {
+        reading.Error = read.Output;
+        return reading;
+    }
+    std::istringstream lines(read.Output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, word;
+        words >> kind;
+        DocumentBlock block;
+        if (kind == "P") {
+            std::string hex;
+            words >> block.Alignment >> hex;
+            if (block.Alignment == "-") block.Alignment.clear();
+            block.Cells.push_back(hex == "-" ? "" : FromHex(hex));
+            block.Spans.push_back(1);
+        } else {
+            block.TableRow = true;
+            while (words >> word) {
+                const std::size_t colon = word.find(':');
+                block.Spans.push_back(std::stoi(word.substr(0, colon)));
+                block.Cells.push_back(FromHex(word.substr(colon + 1)));
+            }
+        }
+        reading.Blocks.push_back(std::move(block));
+    }
+    reading.Ok = true;
+    return reading;
+}
+
 } // namespace
 
 std::vector<std::vector<std::string>> DocumentReading::Rows() const {
@@ -182,46 +223,33 @@ std::string OfficeCommand(const std::string& workFolder) {
 }
 
 DocumentReading ReadDocument(const std::string& file, const std::string& workFolder) {
-    DocumentReading reading;
+    return ReadDocuments({file}, workFolder)[0];
+}
+
+std::vector<DocumentReading> ReadDocuments(const std::vector<std::string>& files, const std::string& workFolder) {
+    if (files.empty()) return {};
     const std::filesystem::path out = std::filesystem::path(workFolder) / "odt";
     std::filesystem::create_directories(out);
-    const CommandResult converted = RunCommand(OfficeCommand(workFolder) + " --convert-to odt --outdir " +
-                                               ShellQuote(out.string()) + " " + ShellQuote(file));
-    const std::filesystem::path odt = out / std::filesystem::path(file).filename().replace_extension(".odt");
-    if (converted.ExitCode != 0 || !std::filesystem::exists(odt)) {
-        reading.Error = converted.Output;
-        return reading;
+    std::string command = OfficeCommand(workFolder) + " --convert-to odt --outdir " + ShellQuote(out.string());
+    std::set<std::filesystem::path> names;
+    for (const std::string& file : files) {
+        if (!names.insert(std::filesystem::path(file).stem()).second)
+            throw std::invalid_argument("two files convert to the same name: " + file);
+        // Left from an earlier reading, it would pass for this one's.
+        std::filesystem::remove(OdtOf(file, out));
+        command += " " + ShellQuote(file);
     }
-    const CommandResult read = RunPython(odtReader, {odt.string()});
-    if (read.ExitCode != 0) {
-        reading.Error = read.Output;
-        return reading;
+    const CommandResult converted = RunCommand(command);
+    std::vector<DocumentReading> readings;
+    for (const std::string& file : files) {
+        const std::filesystem::path odt = OdtOf(file, out);
+        DocumentReading& reading = readings.emplace_back();
+        if (converted.ExitCode != 0 || !std::filesystem::exists(odt))
+            reading.Error = converted.Output;
+        else
+            reading = ReadOdt(odt);
     }
-    std::istringstream lines(read.Output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string kind, word;
-        words >> kind;
-        DocumentBlock block;
-        if (kind == "P") {
-            std::string hex;
-            words >> block.Alignment >> hex;
-            if (block.Alignment == "-") block.Alignment.clear();
-            block.Cells.push_back(hex == "-" ? "" : FromHex(hex));
-            block.Spans.push_back(1);
-        } else {
-            block.TableRow = true;
-            while (words >> word) {
-                const std::size_t colon = word.find(':');
-                block.Spans.push_back(std::stoi(word.substr(0, colon)));
-                block.Cells.push_back(FromHex(word.substr(colon + 1)));
-            }
-        }
-        reading.Blocks.push_back(std::move(block));
-    }
-    reading.Ok = true;
-    return reading;
+    return readings;
 }
 
 } // namespace velmar::test

@@ -43,5 +43,8 @@ std::filesystem::path OfficeProfile(const std::string& workFolder);
 std::string OfficeCommand(const std::string& workFolder);
 // Converts the file with LibreOffice to OpenDocument and reads it back.
 DocumentReading ReadDocument(const std::string& file, const std::string& workFolder);
+// The same for several files in one start of LibreOffice, each start costing seconds of CPU; the files'
+// names must differ once their extensions are dropped.
+std::vector<DocumentReading> ReadDocuments(const std::vector<std::string>& files, const std::string& workFolder);
 
 } // namespace velmar::test
