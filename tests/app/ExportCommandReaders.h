@@ -137,6 +137,15 @@ inline Rows SplitRows(const std::string& text) {
     return rows;
 }
 
+// The table rows LibreOffice finds in each document, all read in one start of it. A document it cannot
+// read gives the error as the one cell of its one row.
+inline std::vector<Rows> DocumentRows(const std::vector<std::string>& files, const TempFolder& dir) {
+    std::vector<Rows> read;
+    for (const DocumentReading& document : ReadDocuments(files, dir.Path().string()))
+        read.push_back(document.Ok ? document.Rows() : Rows{{document.Error}});
+    return read;
+}
+
 // The rows a reader finds in a file; table names the table an SQL script fills. A reader that fails
 // gives its output as the one cell of its one row.
 inline Rows ReadBack(Reader reader, const std::string& file, const std::string& table, const TempFolder& dir) {
@@ -154,11 +163,7 @@ inline Rows ReadBack(Reader reader, const std::string& file, const std::string& 
         read = RunPython(std::string(readerPrelude) + spreadsheetReader,
                          {"node", (readers / "read_sheetjs.js").string(), sheetJs.string(), file, "1252"});
         break;
-    case Reader::Document: {
-        const test::DocumentReading document = test::ReadDocument(file, dir.Path().string());
-        if (!document.Ok) return {{document.Error}};
-        return document.Rows();
-    }
+    case Reader::Document: return DocumentRows({file}, dir)[0];
     case Reader::Html: read = RunPython(std::string(readerPrelude) + htmlReader, {file}); break;
     case Reader::Dbf: read = RunPython(std::string(readerPrelude) + dbfReader, {file}); break;
     case Reader::SqlScript: read = RunPython(std::string(readerPrelude) + sqlReader, {file, table}); break;
@@ -244,10 +249,26 @@ inline Rows AsciiOnly(Rows rows) {
     return rows;
 }
 
-inline void ExpectReadBack(const CommandCase& c, const std::string& file, const std::string& table, const Rows& rows,
-                           const TempFolder& dir) {
-    SCOPED_TRACE(file);
-    const Rows read = ReadBack(c.reader, file, table, dir);
+// A written file, the table an SQL script of it fills and the rows a reader must find in it.
+struct WrittenFile {
+    std::string file;
+    std::string table;
+    Rows rows;
+};
+
+// The rows a reader finds in each file; the document reader reads them all in one start of LibreOffice.
+inline std::vector<Rows> ReadBackAll(Reader reader, const std::vector<WrittenFile>& files, const TempFolder& dir) {
+    if (reader == Reader::Document) {
+        std::vector<std::string> names;
+        for (const WrittenFile& written : files) names.push_back(written.file);
+        return DocumentRows(names, dir);
+    }
+    std::vector<Rows> read;
+    for (const WrittenFile& written : files) read.push_back(ReadBack(reader, written.file, written.table, dir));
+    return read;
+}
+
+inline void ExpectRows(const CommandCase& c, const Rows& read, const Rows& rows) {
     if (!c.readsNonAscii) {
         EXPECT_EQ(AsciiOnly(read), AsciiOnly(Expected(c, rows)));
         return;
@@ -259,6 +280,19 @@ inline void ExpectReadBack(const CommandCase& c, const std::string& file, const 
     ASSERT_EQ(read.size(), 1u);
     for (const auto& row : Expected(c, rows))
         for (const std::string& value : row) EXPECT_NE(read[0][0].find(value), std::string::npos) << value;
+}
+
+inline void ExpectReadBack(const CommandCase& c, const std::vector<WrittenFile>& files, const TempFolder& dir) {
+    const std::vector<Rows> read = ReadBackAll(c.reader, files, dir);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].file);
+        ExpectRows(c, read[i], files[i].rows);
+    }
+}
+
+inline void ExpectReadBack(const CommandCase& c, const std::string& file, const std::string& table, const Rows& rows,
+                           const TempFolder& dir) {
+    ExpectReadBack(c, {{file, table, rows}}, dir);
 }
 
 } // namespace velmar::test

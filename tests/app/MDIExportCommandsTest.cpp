@@ -224,8 +224,10 @@ TEST_P(ExportCommandTest, MarkedTablesOneFileEach) {
     const std::string customers = test::FileOfTable(c, "customers");
     const std::string order = test::FileOfTable(c, "order");
     EXPECT_EQ(Written(), (std::set<std::string>{customers, order}));
-    ExpectReadBack(c, (out / customers).string(), "customers", tableRows.at("customers"), dir);
-    ExpectReadBack(c, (out / order).string(), "order", tableRows.at("order"), dir);
+    ExpectReadBack(c,
+                   {{(out / customers).string(), "customers", tableRows.at("customers")},
+                    {(out / order).string(), "order", tableRows.at("order")}},
+                   dir);
     EXPECT_EQ(LastMessage().Caption, "Exports finished");
     EXPECT_EQ(LastMessage().Text, "The files were generated in\r\n" + out.string() +
                                       "\r\n\r\nWritten:\r\nmain.customers: " + (out / customers).string() +

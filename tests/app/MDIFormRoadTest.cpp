@@ -880,11 +880,11 @@ TEST_P(MainWindowExportTest, MarkedTablesAndAQueryResult) {
     const std::string customersFile = test::FileOfTable(c, "customers");
     const std::string orderFile = test::FileOfTable(c, "order");
     EXPECT_EQ(Written(), (std::set<std::string>{customersFile, orderFile}));
-    test::ExpectReadBack(c, (out / customersFile).string(), "customers", customers, folder);
-    test::ExpectReadBack(c, (out / orderFile).string(), "order", {{"7", "seven"}}, folder);
     EXPECT_EQ(dialogs.Messages.back().Caption, "Exports finished");
 
-    std::filesystem::remove_all(out);
+    // Set aside to be read with the result's file: the word processor's reader takes them in one start.
+    const std::filesystem::path tables = folder.Path() / "tables";
+    std::filesystem::rename(out, tables);
     std::filesystem::create_directories(out);
     Find<QTabWidget>("AdvToolBarPager1")->setCurrentWidget(Find<QWidget>("AdvPage3"));
     SetEditor("SELECT ID, NAME FROM customers ORDER BY ID");
@@ -893,8 +893,12 @@ TEST_P(MainWindowExportTest, MarkedTablesAndAQueryResult) {
     if (IsSQL()) dialogs.MessageAnswers.push_back(MessageResult::Yes);
     Trigger();
     EXPECT_EQ(Written(), std::set<std::string>{std::filesystem::path(file).filename().string()});
-    test::ExpectReadBack(c, file, "ConsultResult", customers, folder);
     EXPECT_EQ(dialogs.Messages.back().Caption, "OK File");
+    test::ExpectReadBack(c,
+                         {{(tables / customersFile).string(), "customers", customers},
+                          {(tables / orderFile).string(), "order", {{"7", "seven"}}},
+                          {file, "ConsultResult", customers}},
+                         folder);
 }
 
 // The Access tool button writes every table of the sample database into one file, which both readers

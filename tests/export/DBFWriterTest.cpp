@@ -1,3 +1,4 @@
+#include "DocumentReadBack.h"
 #include "ExportTestData.h"
 #include "ReadBack.h"
 #include "ReaderRows.h"
@@ -861,7 +862,7 @@ for row in rows[1:]:
 
 // LibreOffice opens the tables of the dBase III, dBase IV and FoxPro variants with their memo files.
 TEST(DBFCalcReadBackTest, LibreOfficeReadsEveryTextAndNumber) {
-    if (RunCommand("command -v soffice").ExitCode != 0) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     FormatSettingsGuard guard;
     TempFolder dir;
     auto ds = OpenDataSet(SampleColumns(), RowsForReaders());
@@ -877,11 +878,11 @@ TEST(DBFCalcReadBackTest, LibreOfficeReadsEveryTextAndNumber) {
         ASSERT_EQ(w.Statistic.Result, erCompleted);
         files += " " + ShellQuote(w.FileName);
     }
-    const CommandResult converted = RunCommand("cd " + ShellQuote(dir.Path().string()) +
-                                               " && soffice -env:UserInstallation=file://" + dir.File("profile") +
-                                               " --headless --infilter=dBase:ANSI --convert-to 'csv:Text - txt - csv "
-                                               "(StarCalc):44,34,76,1,,0,false,true,false,false'" +
-                                               files);
+    const CommandResult converted =
+        RunCommand("cd " + ShellQuote(dir.Path().string()) + " && " + OfficeCommand(dir.Path().string()) +
+                   " --infilter=dBase:ANSI --convert-to 'csv:Text - txt - csv "
+                   "(StarCalc):44,34,76,1,,0,false,true,false,false'" +
+                   files);
     ASSERT_EQ(converted.ExitCode, 0) << converted.Output;
     const std::string expected = ExpectedTable(*ds, true);
     for (const auto& [name, version] : variants) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace velmar::test {
 namespace {
@@ -104,24 +105,31 @@ TEST(DocumentReadBackTest, ReplacedCharactersAreCounted) {
         rows.push_back({value});
         expected.push_back({read});
     }
+    // Written first and read back together, in one start of LibreOffice.
+    TempFolder dir;
+    std::vector<const DocumentCase*> read;
+    std::vector<std::string> files;
     for (const DocumentCase& c : kDocuments) {
         // LibreOffice reads no tables out of a PDF file.
         if (std::string_view(c.name) == "PDF") continue;
         FormatSettingsGuard guard;
-        TempFolder dir;
         auto ds = OpenDataSet({{"T", ftString, 10}}, rows);
         const auto writer = c.make();
         UseDataSet(*writer, *ds);
         writer->Options.Include(soUseFieldNameAsCaption);
         writer->AddTitle = true;
-        writer->FileName = dir.File(c.file);
+        writer->FileName = dir.File(std::string(c.name) + "_" + c.file);
         writer->Execute();
         ASSERT_EQ(writer->Statistic.Result, erCompleted) << c.name;
         EXPECT_EQ(writer->Statistic.ValuesNotWritten, 2) << c.name;
         if (!HaveLibreOffice()) continue;
-        const DocumentReading reading = ReadDocument(writer->FileName, dir.Path().string());
-        ASSERT_TRUE(reading.Ok) << c.name << ": " << reading.Error;
-        EXPECT_EQ(reading.Rows(), expected) << c.name;
+        read.push_back(&c);
+        files.push_back(writer->FileName);
+    }
+    const std::vector<DocumentReading> readings = ReadDocuments(files, dir.Path().string());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_TRUE(readings[i].Ok) << read[i]->name << ": " << readings[i].Error;
+        EXPECT_EQ(readings[i].Rows(), expected) << read[i]->name;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "DocumentReadBack.h"
 #include "ExportTestData.h"
 #include "export/DBExportToSYLK.h"
 #include "export/DBExportToWKS.h"
@@ -229,7 +230,9 @@ std::string ReadCellsAsPrinted(Reader reader, const std::string& fileName, const
     switch (reader) {
     case Reader::Xlrd: return Output(python + " xlrd " + file + " 1252 " + work);
     case Reader::Gnumeric: return Output(python + " gnumeric " + file + " 1252 " + work);
-    case Reader::LibreOffice: return Output(python + " libreoffice " + file + " 1252 " + work);
+    case Reader::LibreOffice:
+        OfficeProfile(dir.Path().string());
+        return Output(python + " libreoffice " + file + " 1252 " + work);
     case Reader::SheetJS: break;
     }
     return Output("node " + ShellQuote((here / "readers/read_sheetjs.js").string()) + " " +

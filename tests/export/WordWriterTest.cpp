@@ -288,10 +288,13 @@ TEST(WordReadBackTest, ColumnsPastTheTableLimitAreCounted) {
         {elReversedColumnar, 3, 62, 0},
         {elReversedColumnar, 3, 70, 3 * 8},
     };
+    // Written first and read back together, in one start of LibreOffice.
+    TempFolder dir;
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::vector<std::vector<std::string>>>> expectations;
     for (const auto& c : cases) {
         const std::string name = std::to_string(c.layout) + "/" + std::to_string(c.fields);
         FormatSettingsGuard guard;
-        TempFolder dir;
         std::vector<ListDataSet::Column> columns;
         for (int f = 1; f <= c.fields; ++f) columns.push_back({"C" + std::to_string(f), ftInteger});
         ListDataSet::Rows rows(static_cast<std::size_t>(c.records));
@@ -303,7 +306,7 @@ TEST(WordReadBackTest, ColumnsPastTheTableLimitAreCounted) {
         w.Options.Include(soUseFieldNameAsCaption);
         w.AddTitle = true;
         w.Layout = c.layout;
-        w.FileName = dir.File("wide.doc");
+        w.FileName = dir.File("wide" + std::to_string(files.size()) + ".doc");
         w.Execute();
         ASSERT_EQ(w.Statistic.Result, erCompleted) << name;
         EXPECT_EQ(w.Statistic.ValuesNotWritten, c.notWritten) << name;
@@ -325,9 +328,14 @@ TEST(WordReadBackTest, ColumnsPastTheTableLimitAreCounted) {
             expected = grid;
         }
         for (auto& row : expected) row.resize(std::min<std::size_t>(row.size(), 63));
-        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
-        ASSERT_TRUE(reading.Ok) << name << ": " << reading.Error;
-        EXPECT_EQ(reading.Rows(), expected) << name;
+        files.push_back(w.FileName);
+        expectations.emplace_back(name, expected);
+    }
+    const std::vector<DocumentReading> readings = ReadDocuments(files, dir.Path().string());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [name, expected] = expectations[i];
+        ASSERT_TRUE(readings[i].Ok) << name << ": " << readings[i].Error;
+        EXPECT_EQ(readings[i].Rows(), expected) << name;
     }
 }
 
@@ -354,9 +362,11 @@ TEST(WordReadBackTest, ReversedLayoutTurnsFieldsIntoRows) {
          {{"ID", "", "1", "2"}, {"NAME", "", "Ann", "Bob"}, {"CITY", "", "Oslo", "Rome"}}},
         {"NoTitles", false, false, {}, {{"1", "2"}, {"Ann", "Bob"}, {"Oslo", "Rome"}}},
     };
+    // Written first and read back together, in one start of LibreOffice.
+    TempFolder dir;
+    std::vector<std::string> files;
     for (const auto& c : cases) {
         FormatSettingsGuard guard;
-        TempFolder dir;
         auto ds = OpenDataSet({{"ID", ftInteger}, {"NAME", ftString, 10}, {"CITY", ftString, 10}},
                               {{1, "Ann", "Oslo"}, {2, "Bob", "Rome"}});
         TDBExportToWord w;
@@ -366,14 +376,18 @@ TEST(WordReadBackTest, ReversedLayoutTurnsFieldsIntoRows) {
         w.AddTitle = c.addTitle;
         w.Layout = elReversedColumnar;
         w.Header = c.header;
-        w.FileName = dir.File("reversed.doc");
+        w.FileName = dir.File(std::string(c.name) + ".doc");
         w.Execute();
         ASSERT_EQ(w.Statistic.Result, erCompleted) << c.name;
         EXPECT_EQ(w.Statistic.ValuesNotWritten, 0) << c.name;
-        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
-        ASSERT_TRUE(reading.Ok) << c.name << ": " << reading.Error;
-        EXPECT_EQ(reading.Rows(), c.rows) << c.name;
-        EXPECT_EQ(reading.Paragraphs(), c.header) << c.name;
+        files.push_back(w.FileName);
+    }
+    const std::vector<DocumentReading> readings = ReadDocuments(files, dir.Path().string());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        ASSERT_TRUE(readings[i].Ok) << c.name << ": " << readings[i].Error;
+        EXPECT_EQ(readings[i].Rows(), c.rows) << c.name;
+        EXPECT_EQ(readings[i].Paragraphs(), c.header) << c.name;
     }
 }
 
@@ -386,9 +400,12 @@ TEST(WordReadBackTest, TextStaysWholeWhateverTheCharacterSet) {
         {"\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9"},
         {"\xE7\x94\xB0\xE4\xB8\xAD"}};
     const std::string header = "Caf\xC3\xA9 \xE2\x82\xAC";
+    // Written first and read back together, in one start of LibreOffice.
+    TempFolder dir;
+    std::vector<TCharacterSet> sets;
+    std::vector<std::string> files;
     for (const TCharacterSet set : {csANSI_WINDOWS, csASCII_MSDOS, csEBCDIC}) {
         FormatSettingsGuard guard;
-        TempFolder dir;
         ListDataSet::Rows rows;
         for (std::size_t r = 1; r < expected.size(); ++r) rows.push_back({expected[r][0]});
         auto ds = OpenDataSet({{"NAME", ftString, 20}}, rows);
@@ -398,15 +415,20 @@ TEST(WordReadBackTest, TextStaysWholeWhateverTheCharacterSet) {
         w.AddTitle = true;
         w.CharacterSet = set;
         w.Header = {header};
-        w.FileName = dir.File("names.doc");
+        w.FileName = dir.File("names" + std::to_string(set) + ".doc");
         w.Execute();
         ASSERT_EQ(w.Statistic.Result, erCompleted) << set;
         EXPECT_EQ(w.Statistic.ValuesNotWritten, 0) << set;
         if (!HaveLibreOffice()) continue;
-        const DocumentReading reading = ReadDocument(w.FileName, dir.Path().string());
-        ASSERT_TRUE(reading.Ok) << set << ": " << reading.Error;
-        EXPECT_EQ(reading.Rows(), expected) << set;
-        EXPECT_EQ(reading.Paragraphs(), std::vector<std::string>{header}) << set;
+        sets.push_back(set);
+        files.push_back(w.FileName);
+    }
+    const std::vector<DocumentReading> readings = ReadDocuments(files, dir.Path().string());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const TCharacterSet set = sets[i];
+        ASSERT_TRUE(readings[i].Ok) << set << ": " << readings[i].Error;
+        EXPECT_EQ(readings[i].Rows(), expected) << set;
+        EXPECT_EQ(readings[i].Paragraphs(), std::vector<std::string>{header}) << set;
     }
 }
 

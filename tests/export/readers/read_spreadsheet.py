@@ -5,6 +5,8 @@ of a date as YYYY-MM-DDTHH:MM:SS.mmm in the reader's own calendar (a time alone 
 text as a JSON string. Line breaks in texts are given as \n.
 
 usage: read_spreadsheet.py xlrd|gnumeric|libreoffice FILE CODEPAGE WORKFOLDER
+
+LibreOffice runs on the profile WORKFOLDER/profile, made afresh unless the caller has put one there.
 """
 import datetime
 import gzip

@@ -2,8 +2,16 @@
 
 #include "ReadBack.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace velmar::test {
 
@@ -63,11 +71,102 @@ def walk(e):
 walk(root.find('{urn:oasis:names:tc:opendocument:xmlns:office:1.0}body'))
 )";
 
+// A headless start never records in the profile that this version has run, so LibreOffice would run its
+// graphics self-tests at every start: most of a conversion's CPU. The profile is seeded with the version.
+std::string ProfileSeed(const std::string& version) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+           "<item oor:path=\"/org.openoffice.Setup/Product\"><prop oor:name=\"ooSetupLastVersion\" "
+           "oor:op=\"fuse\"><value>" +
+           version + "</value></prop></item>\n</oor:items>\n";
+}
+
+std::string ProfileUrl(const std::filesystem::path& profile) {
+    return ShellQuote("-env:UserInstallation=file://" + profile.string());
+}
+
+// A profile that has been through one conversion, made once per installation and user below the temporary
+// folder; empty when it cannot be made. A fresh profile's first start sets it up and restarts the office,
+// which costs several times what a conversion does.
+std::filesystem::path MakeProfileTemplate() {
+    namespace fs = std::filesystem;
+    std::string program = RunCommand("command -v soffice").Output;
+    while (!program.empty() && (program.back() == '\n' || program.back() == '\r')) program.pop_back();
+    std::error_code error;
+    const fs::path installed = fs::canonical(program, error);
+    if (error) return {};
+    // Named after the installed program's time, so that an upgrade gets a profile of its own.
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::file_clock::to_sys(fs::last_write_time(installed, error)).time_since_epoch())
+                           .count();
+    const fs::path made = fs::temp_directory_path() /
+                          ("velmar-office-profile-" + std::to_string(::getuid()) + "-" + std::to_string(stamp));
+    if (fs::exists(made)) return made;
+
+    std::smatch version;
+    const std::string versionText = RunCommand("soffice --version").Output;
+    if (!std::regex_search(versionText, version, std::regex(R"(\b(\d+\.\d+)\.\d)"))) return {};
+    std::string staging = (fs::temp_directory_path() / "velmar-office-profile.XXXXXX").string();
+    if (!::mkdtemp(staging.data())) return {};
+    const fs::path profile = fs::path(staging) / "profile";
+    fs::create_directories(profile / "user");
+    std::ofstream(profile / "user/registrymodifications.xcu") << ProfileSeed(version[1]);
+    std::ofstream(fs::path(staging) / "warm.rtf") << "{\\rtf1\\ansi warm\\par}";
+    const CommandResult warmed =
+        RunCommand("soffice " + ProfileUrl(profile) + " --headless --convert-to odt --outdir " + ShellQuote(staging) +
+                   " " + ShellQuote(staging + "/warm.rtf"));
+    // Renamed into place whole, so that a test process beside never copies half a profile; when another
+    // was first, the rename fails and its profile serves.
+    if (warmed.ExitCode == 0) fs::rename(profile, made, error);
+    fs::remove_all(staging, error);
+    return fs::exists(made) ? made : fs::path();
+}
+
 std::string FromHex(const std::string& hex) {
     std::string out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
+}
+
+std::filesystem::path OdtOf(const std::string& file, const std::filesystem::path& out) {
+    return out / std::filesystem::path(file).filename().replace_extension(".odt");
+}
+
+// The blocks the reader finds in an OpenDocument text.
+DocumentReading ReadOdt(const std::filesystem::path& odt) {
+    DocumentReading reading;
+    const CommandResult read = RunPython(odtReader, {odt.string()});
+    if (read.ExitCode != 0) {
+        reading.Error = read.Output;
+        return reading;
+    }
+    std::istringstream lines(read.Output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, word;
+        words >> kind;
+        DocumentBlock block;
+        if (kind == "P") {
+            std::string hex;
+            words >> block.Alignment >> hex;
+            if (block.Alignment == "-") block.Alignment.clear();
+            block.Cells.push_back(hex == "-" ? "" : FromHex(hex));
+            block.Spans.push_back(1);
+        } else {
+            block.TableRow = true;
+            while (words >> word) {
+                const std::size_t colon = word.find(':');
+                block.Spans.push_back(std::stoi(word.substr(0, colon)));
+                block.Cells.push_back(FromHex(word.substr(colon + 1)));
+            }
+        }
+        reading.Blocks.push_back(std::move(block));
+    }
+    reading.Ok = true;
+    return reading;
 }
 
 } // namespace
@@ -111,48 +210,46 @@ std::vector<std::vector<std::string>> ExpectedDocumentRows(TDBExportBaseComponen
 
 bool HaveLibreOffice() { return RunCommand("command -v soffice").ExitCode == 0; }
 
+std::filesystem::path OfficeProfile(const std::string& workFolder) {
+    static const std::filesystem::path made = MakeProfileTemplate();
+    const std::filesystem::path profile = std::filesystem::path(workFolder) / "profile";
+    if (!made.empty() && !std::filesystem::exists(profile))
+        std::filesystem::copy(made, profile, std::filesystem::copy_options::recursive);
+    return profile;
+}
+
+std::string OfficeCommand(const std::string& workFolder) {
+    return "soffice " + ProfileUrl(OfficeProfile(workFolder)) + " --headless";
+}
+
 DocumentReading ReadDocument(const std::string& file, const std::string& workFolder) {
-    DocumentReading reading;
+    return ReadDocuments({file}, workFolder)[0];
+}
+
+std::vector<DocumentReading> ReadDocuments(const std::vector<std::string>& files, const std::string& workFolder) {
+    if (files.empty()) return {};
     const std::filesystem::path out = std::filesystem::path(workFolder) / "odt";
     std::filesystem::create_directories(out);
-    const CommandResult converted = RunCommand("soffice -env:UserInstallation=file://" + workFolder +
-                                               "/profile --headless --convert-to odt --outdir " +
-                                               ShellQuote(out.string()) + " " + ShellQuote(file));
-    const std::filesystem::path odt = out / std::filesystem::path(file).filename().replace_extension(".odt");
-    if (converted.ExitCode != 0 || !std::filesystem::exists(odt)) {
-        reading.Error = converted.Output;
-        return reading;
+    std::string command = OfficeCommand(workFolder) + " --convert-to odt --outdir " + ShellQuote(out.string());
+    std::set<std::filesystem::path> names;
+    for (const std::string& file : files) {
+        if (!names.insert(std::filesystem::path(file).stem()).second)
+            throw std::invalid_argument("two files convert to the same name: " + file);
+        // Left from an earlier reading, it would pass for this one's.
+        std::filesystem::remove(OdtOf(file, out));
+        command += " " + ShellQuote(file);
     }
-    const CommandResult read = RunPython(odtReader, {odt.string()});
-    if (read.ExitCode != 0) {
-        reading.Error = read.Output;
-        return reading;
+    const CommandResult converted = RunCommand(command);
+    std::vector<DocumentReading> readings;
+    for (const std::string& file : files) {
+        const std::filesystem::path odt = OdtOf(file, out);
+        DocumentReading& reading = readings.emplace_back();
+        if (converted.ExitCode != 0 || !std::filesystem::exists(odt))
+            reading.Error = converted.Output;
+        else
+            reading = ReadOdt(odt);
     }
-    std::istringstream lines(read.Output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string kind, word;
-        words >> kind;
-        DocumentBlock block;
-        if (kind == "P") {
-            std::string hex;
-            words >> block.Alignment >> hex;
-            if (block.Alignment == "-") block.Alignment.clear();
-            block.Cells.push_back(hex == "-" ? "" : FromHex(hex));
-            block.Spans.push_back(1);
-        } else {
-            block.TableRow = true;
-            while (words >> word) {
-                const std::size_t colon = word.find(':');
-                block.Spans.push_back(std::stoi(word.substr(0, colon)));
-                block.Cells.push_back(FromHex(word.substr(colon + 1)));
-            }
-        }
-        reading.Blocks.push_back(std::move(block));
-    }
-    reading.Ok = true;
-    return reading;
+    return readings;
 }
 
 } // namespace velmar::test

@@ -3,6 +3,7 @@
 #include "data/TDataSet.h"
 #include "export/DBExportBaseComponent.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,15 @@ std::vector<std::vector<std::string>> ExpectedDocumentRows(TDBExportBaseComponen
 
 // True when soffice is on PATH.
 bool HaveLibreOffice();
-// Converts the file with LibreOffice (a private profile in workFolder) to OpenDocument and reads it back.
+// LibreOffice's private profile in workFolder: a copy of one made once per user and installation below the
+// temporary folder (a fresh profile when that cannot be made), so that a start skips the work of a first one.
+std::filesystem::path OfficeProfile(const std::string& workFolder);
+// The start of a command line that runs LibreOffice headless on that profile.
+std::string OfficeCommand(const std::string& workFolder);
+// Converts the file with LibreOffice to OpenDocument and reads it back.
 DocumentReading ReadDocument(const std::string& file, const std::string& workFolder);
+// The same for several files in one start of LibreOffice, each start costing seconds of CPU; the files'
+// names must differ once their extensions are dropped.
+std::vector<DocumentReading> ReadDocuments(const std::vector<std::string>& files, const std::string& workFolder);
 
 } // namespace velmar::test
