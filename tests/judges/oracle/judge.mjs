@@ -5,8 +5,14 @@
 //                          reading of the text, so one verdict stands for the whole text.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import v8 from 'node:v8';
 
 const require = createRequire(import.meta.url);
+
+// The generated parser's rules for names switch over some two thousand keywords; the optimising compiler spends
+// tens of seconds and gigabytes on each of them once they run hot, far more than it ever gives back, so functions
+// that large are left to the interpreter.
+v8.setFlagsFromString('--max-optimized-bytecode-size=16384');
 
 function oneLine(text) {
   return String(text).replace(/\s+/g, ' ').trim();
