@@ -19,7 +19,7 @@ function oneLine(text) {
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PlSQLGrammar } =
+  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PredictionMode, PlSQLGrammar } =
     require('antlr4ts-sql');
   const { PlSqlParser } = PlSQLGrammar;
   const reader = new antlr4tsSQL(SQLDialect.PLSQL);
@@ -37,9 +37,9 @@ function syntaxJudge() {
       query?.ruleIndex === PlSqlParser.RULE_select_statement;
   };
 
-  return (text) => {
-    // Complaints as [line, column, text]; the scanner's come from its listener, the parser's end the reading.
-    const complaints = [];
+  // One reading of the text with the prediction mode: the tree, or none when the parser stopped. Complaints as
+  // [line, column, text]; the scanner's come from its listener, the parser's first error ends the reading.
+  const read = (text, mode, complaints) => {
     const scannerListener = {
       syntaxError: (_recognizer, _symbol, line, column) => {
         const rest = text.split('\n')[line - 1].slice(column);
@@ -48,13 +48,26 @@ function syntaxJudge() {
     };
     const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
     parser.errorHandler = new BailErrorStrategy();
-    let script;
+    parser.interpreter.setPredictionMode(mode);
     try {
-      script = reader.getParseTree(parser);
+      return reader.getParseTree(parser);
     } catch (thrown) {
       if (!(thrown instanceof ParseCancellationException)) throw thrown;
       const token = thrown.getCause().getOffendingToken();
       complaints.push([token ? token.line : Infinity, token ? token.charPositionInLine : 0, at(text, token)]);
+      return undefined;
+    }
+  };
+
+  return (text) => {
+    // SLL prediction, which never looks past the rule it predicts in, is much cheaper than full LL and reads
+    // nearly every text full LL reads, to the same tree. Where it stops need not be where full LL stops, so a text
+    // it does not read is read again with full LL, whose stop is the verdict's.
+    let complaints = [];
+    let script = read(text, PredictionMode.SLL, complaints);
+    if (complaints.length > 0) {
+      complaints = [];
+      script = read(text, PredictionMode.LL, complaints);
     }
     // The scanner reads ahead of the parser: the complaint that stands first in the text is the verdict's.
     if (complaints.length > 0) {
