@@ -13,9 +13,28 @@ function oneLine(text) {
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect } = require('antlr4ts-sql');
+  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PredictionMode } =
+    require('antlr4ts-sql');
   const reader = new antlr4tsSQL(SQLDialect.TSQL);
+  // Whether SLL prediction, which never looks past the rule it predicts in and is much cheaper than full LL, reads
+  // the whole text without a complaint; full LL reads such a text without one too.
+  const readsFast = (text) => {
+    let scannerComplained = false;
+    const scannerListener = { syntaxError: () => { scannerComplained = true; } };
+    const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
+    parser.errorHandler = new BailErrorStrategy();
+    parser.interpreter.setPredictionMode(PredictionMode.SLL);
+    try {
+      reader.getParseTree(parser);
+    } catch (thrown) {
+      if (!(thrown instanceof ParseCancellationException)) throw thrown;
+      return false;
+    }
+    return !scannerComplained;
+  };
   return (text) => {
+    if (readsFast(text)) return 'ok';
+    // Where SLL stops need not be where full LL stops: the complaint is full LL's, recovering as it goes.
     const complaints = [];
     const listener = {
       syntaxError: (_recognizer, _symbol, line, column, message) => complaints.push(`${line}:${column} ${message}`),
