@@ -5,6 +5,7 @@
 //                          out; or "error" with the reason.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import v8 from 'node:v8';
 
 const require = createRequire(import.meta.url);
 
@@ -65,6 +66,9 @@ function normalised(node, key) {
 
 // The package's WebAssembly loads only through its ES module.
 async function meaningJudge() {
+  // The baseline compiler's code reads the texts of a run in a fraction of the time the optimising compiler takes
+  // to compile the whole WebAssembly module.
+  v8.setFlagsFromString('--liftoff-only');
   const { parse, Dialect } = await import('@polyglot-sql/sdk');
   return (text) => {
     try {
