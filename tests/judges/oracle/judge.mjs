@@ -19,10 +19,13 @@ function oneLine(text) {
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PredictionMode, PlSQLGrammar } =
-    require('antlr4ts-sql');
-  const { PlSqlParser } = PlSQLGrammar;
-  const reader = new antlr4tsSQL(SQLDialect.PLSQL);
+  // The package's index loads the grammars of four dialects; only PL/SQL's is needed.
+  const { ANTLRInputStream, BailErrorStrategy, CommonTokenStream } = require('antlr4ts');
+  const { PredictionMode } = require('antlr4ts/atn/PredictionMode');
+  const { ParseCancellationException } = require('antlr4ts/misc/ParseCancellationException');
+  const { CaseChangingStream } = require('antlr4ts-sql/dist/src/models/CaseChangingStream');
+  const { PlSqlLexer } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlLexer');
+  const { PlSqlParser } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlParser');
 
   // The scanner folds the letter case, so a token's text is taken from the text itself.
   const at = (text, token) => {
@@ -46,11 +49,16 @@ function syntaxJudge() {
         complaints.push([line, column, `${line}:${column} unreadable from ${JSON.stringify(rest.slice(0, 20))}`]);
       },
     };
-    const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
+    // The package's own reader folds the letter case of the text the same way for the scanner.
+    const scanner = new PlSqlLexer(new CaseChangingStream(new ANTLRInputStream(text), true));
+    scanner.removeErrorListeners();
+    scanner.addErrorListener(scannerListener);
+    const parser = new PlSqlParser(new CommonTokenStream(scanner));
+    parser.removeErrorListeners();
     parser.errorHandler = new BailErrorStrategy();
     parser.interpreter.setPredictionMode(mode);
     try {
-      return reader.getParseTree(parser);
+      return parser.sql_script();
     } catch (thrown) {
       if (!(thrown instanceof ParseCancellationException)) throw thrown;
       const token = thrown.getCause().getOffendingToken();
