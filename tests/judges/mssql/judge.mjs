@@ -14,19 +14,34 @@ function oneLine(text) {
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PredictionMode } =
-    require('antlr4ts-sql');
-  const reader = new antlr4tsSQL(SQLDialect.TSQL);
+  // The package's index loads the grammars of four dialects; only T-SQL's is needed.
+  const { ANTLRInputStream, BailErrorStrategy, CommonTokenStream } = require('antlr4ts');
+  const { PredictionMode } = require('antlr4ts/atn/PredictionMode');
+  const { ParseCancellationException } = require('antlr4ts/misc/ParseCancellationException');
+  const { CaseChangingStream } = require('antlr4ts-sql/dist/src/models/CaseChangingStream');
+  const { TSqlLexer } = require('antlr4ts-sql/dist/src/grammar-output/tsql/TSqlLexer');
+  const { TSqlParser } = require('antlr4ts-sql/dist/src/grammar-output/tsql/TSqlParser');
+  // A parser of the text with the listeners, over the scanner the package's own reader makes: one that folds the
+  // letter case of the text.
+  const parserOf = (text, scannerListeners, parserListeners) => {
+    const scanner = new TSqlLexer(new CaseChangingStream(new ANTLRInputStream(text), true));
+    scanner.removeErrorListeners();
+    for (const listener of scannerListeners) scanner.addErrorListener(listener);
+    const parser = new TSqlParser(new CommonTokenStream(scanner));
+    parser.removeErrorListeners();
+    for (const listener of parserListeners) parser.addErrorListener(listener);
+    return parser;
+  };
   // Whether SLL prediction, which never looks past the rule it predicts in and is much cheaper than full LL, reads
   // the whole text without a complaint; full LL reads such a text without one too.
   const readsFast = (text) => {
     let scannerComplained = false;
     const scannerListener = { syntaxError: () => { scannerComplained = true; } };
-    const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
+    const parser = parserOf(text, [scannerListener], []);
     parser.errorHandler = new BailErrorStrategy();
     parser.interpreter.setPredictionMode(PredictionMode.SLL);
     try {
-      reader.getParseTree(parser);
+      parser.tsql_file();
     } catch (thrown) {
       if (!(thrown instanceof ParseCancellationException)) throw thrown;
       return false;
@@ -40,7 +55,7 @@ function syntaxJudge() {
     const listener = {
       syntaxError: (_recognizer, _symbol, line, column, message) => complaints.push(`${line}:${column} ${message}`),
     };
-    reader.getParseTree(reader.getParser(reader.getTokens(text, [listener]), [listener]));
+    parserOf(text, [listener], [listener]).tsql_file();
     return complaints.length === 0 ? 'ok' : `error ${oneLine(complaints[0]).slice(0, 200)}`;
   };
 }
