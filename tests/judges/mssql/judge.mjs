@@ -5,6 +5,7 @@
 //                          out; or "error" with the reason.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import v8 from 'node:v8';
 
 const require = createRequire(import.meta.url);
 
@@ -13,14 +14,48 @@ function oneLine(text) {
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect } = require('antlr4ts-sql');
-  const reader = new antlr4tsSQL(SQLDialect.TSQL);
+  // The package's index loads the grammars of four dialects; only T-SQL's is needed.
+  const { ANTLRInputStream, BailErrorStrategy, CommonTokenStream } = require('antlr4ts');
+  const { PredictionMode } = require('antlr4ts/atn/PredictionMode');
+  const { ParseCancellationException } = require('antlr4ts/misc/ParseCancellationException');
+  const { CaseChangingStream } = require('antlr4ts-sql/dist/src/models/CaseChangingStream');
+  const { TSqlLexer } = require('antlr4ts-sql/dist/src/grammar-output/tsql/TSqlLexer');
+  const { TSqlParser } = require('antlr4ts-sql/dist/src/grammar-output/tsql/TSqlParser');
+  // A parser of the text with the listeners, over the scanner the package's own reader makes: one that folds the
+  // letter case of the text.
+  const parserOf = (text, scannerListeners, parserListeners) => {
+    const scanner = new TSqlLexer(new CaseChangingStream(new ANTLRInputStream(text), true));
+    scanner.removeErrorListeners();
+    for (const listener of scannerListeners) scanner.addErrorListener(listener);
+    const parser = new TSqlParser(new CommonTokenStream(scanner));
+    parser.removeErrorListeners();
+    for (const listener of parserListeners) parser.addErrorListener(listener);
+    return parser;
+  };
+  // Whether SLL prediction, which never looks past the rule it predicts in and is much cheaper than full LL, reads
+  // the whole text without a complaint; full LL reads such a text without one too.
+  const readsFast = (text) => {
+    let scannerComplained = false;
+    const scannerListener = { syntaxError: () => { scannerComplained = true; } };
+    const parser = parserOf(text, [scannerListener], []);
+    parser.errorHandler = new BailErrorStrategy();
+    parser.interpreter.setPredictionMode(PredictionMode.SLL);
+    try {
+      parser.tsql_file();
+    } catch (thrown) {
+      if (!(thrown instanceof ParseCancellationException)) throw thrown;
+      return false;
+    }
+    return !scannerComplained;
+  };
   return (text) => {
+    if (readsFast(text)) return 'ok';
+    // Where SLL stops need not be where full LL stops: the complaint is full LL's, recovering as it goes.
     const complaints = [];
     const listener = {
       syntaxError: (_recognizer, _symbol, line, column, message) => complaints.push(`${line}:${column} ${message}`),
     };
-    reader.getParseTree(reader.getParser(reader.getTokens(text, [listener]), [listener]));
+    parserOf(text, [listener], [listener]).tsql_file();
     return complaints.length === 0 ? 'ok' : `error ${oneLine(complaints[0]).slice(0, 200)}`;
   };
 }
@@ -46,6 +81,9 @@ function normalised(node, key) {
 
 // The package's WebAssembly loads only through its ES module.
 async function meaningJudge() {
+  // The baseline compiler's code reads the texts of a run in a fraction of the time the optimising compiler takes
+  // to compile the whole WebAssembly module.
+  v8.setFlagsFromString('--liftoff-only');
   const { parse, Dialect } = await import('@polyglot-sql/sdk');
   return (text) => {
     try {

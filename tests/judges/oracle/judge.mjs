@@ -5,18 +5,27 @@
 //                          reading of the text, so one verdict stands for the whole text.
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
+import v8 from 'node:v8';
 
 const require = createRequire(import.meta.url);
+
+// The generated parser's rules for names switch over some two thousand keywords; the optimising compiler spends
+// tens of seconds and gigabytes on each of them once they run hot, far more than it ever gives back, so functions
+// that large are left to the interpreter.
+v8.setFlagsFromString('--max-optimized-bytecode-size=16384');
 
 function oneLine(text) {
   return String(text).replace(/\s+/g, ' ').trim();
 }
 
 function syntaxJudge() {
-  const { antlr4tsSQL, SQLDialect, BailErrorStrategy, ParseCancellationException, PlSQLGrammar } =
-    require('antlr4ts-sql');
-  const { PlSqlParser } = PlSQLGrammar;
-  const reader = new antlr4tsSQL(SQLDialect.PLSQL);
+  // The package's index loads the grammars of four dialects; only PL/SQL's is needed.
+  const { ANTLRInputStream, BailErrorStrategy, CommonTokenStream } = require('antlr4ts');
+  const { PredictionMode } = require('antlr4ts/atn/PredictionMode');
+  const { ParseCancellationException } = require('antlr4ts/misc/ParseCancellationException');
+  const { CaseChangingStream } = require('antlr4ts-sql/dist/src/models/CaseChangingStream');
+  const { PlSqlLexer } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlLexer');
+  const { PlSqlParser } = require('antlr4ts-sql/dist/src/grammar-output/plsql/PlSqlParser');
 
   // The scanner folds the letter case, so a token's text is taken from the text itself.
   const at = (text, token) => {
@@ -31,24 +40,42 @@ function syntaxJudge() {
       query?.ruleIndex === PlSqlParser.RULE_select_statement;
   };
 
-  return (text) => {
-    // Complaints as [line, column, text]; the scanner's come from its listener, the parser's end the reading.
-    const complaints = [];
+  // One reading of the text with the prediction mode: the tree, or none when the parser stopped. Complaints as
+  // [line, column, text]; the scanner's come from its listener, the parser's first error ends the reading.
+  const read = (text, mode, complaints) => {
     const scannerListener = {
       syntaxError: (_recognizer, _symbol, line, column) => {
         const rest = text.split('\n')[line - 1].slice(column);
         complaints.push([line, column, `${line}:${column} unreadable from ${JSON.stringify(rest.slice(0, 20))}`]);
       },
     };
-    const parser = reader.getParser(reader.getTokens(text, [scannerListener]), []);
+    // The package's own reader folds the letter case of the text the same way for the scanner.
+    const scanner = new PlSqlLexer(new CaseChangingStream(new ANTLRInputStream(text), true));
+    scanner.removeErrorListeners();
+    scanner.addErrorListener(scannerListener);
+    const parser = new PlSqlParser(new CommonTokenStream(scanner));
+    parser.removeErrorListeners();
     parser.errorHandler = new BailErrorStrategy();
-    let script;
+    parser.interpreter.setPredictionMode(mode);
     try {
-      script = reader.getParseTree(parser);
+      return parser.sql_script();
     } catch (thrown) {
       if (!(thrown instanceof ParseCancellationException)) throw thrown;
       const token = thrown.getCause().getOffendingToken();
       complaints.push([token ? token.line : Infinity, token ? token.charPositionInLine : 0, at(text, token)]);
+      return undefined;
+    }
+  };
+
+  return (text) => {
+    // SLL prediction, which never looks past the rule it predicts in, is much cheaper than full LL and reads
+    // nearly every text full LL reads, to the same tree. Where it stops need not be where full LL stops, so a text
+    // it does not read is read again with full LL, whose stop is the verdict's.
+    let complaints = [];
+    let script = read(text, PredictionMode.SLL, complaints);
+    if (complaints.length > 0) {
+      complaints = [];
+      script = read(text, PredictionMode.LL, complaints);
     }
     // The scanner reads ahead of the parser: the complaint that stands first in the text is the verdict's.
     if (complaints.length > 0) {
