@@ -10,6 +10,13 @@ function(velmar_layer_library name folder)
   target_link_libraries(${name} PRIVATE velmar_warnings ${ARGN})
 endfunction()
 
+# Compiles a library's sources a batch at a time, each batch as one file: the SQL core, the query model and the
+# dialects read the same large headers in every source, and read once a batch they cost less than half to build.
+# A source whose file-local names another source of the library repeats is left out with SKIP_UNITY_BUILD_INCLUSION.
+function(velmar_unity_build name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
 # The tests' own code is compiled unoptimised: it is most of what the build compiles and little of what the tests
 # run, and the libraries under test keep the build type's optimisation. GoogleTest and the standard headers every
 # test file reads are read once per suite, from a precompiled header.
