@@ -127,16 +127,22 @@ private:
         int FontIndex = 0, FontSize = 0;
         TColor FontColor = clBlack;
         bool Colored = false;
-        struct Line {
+        // A piece of a line, drawn in one font encoding.
+        struct Piece {
             std::string Text; // escaped for a PDF string
             // A text the font's encoding cannot hold, drawn from Unicode faces instead of Text.
             std::vector<TPDFGlyphRun> Runs;
+            // A word of right-to-left script, or a bracket mirrored in it: the text as stored, as an
+            // escaped PDF string, which readers search and copy in place of the glyphs drawn; empty where
+            // the piece reads as drawn.
+            std::string ActualText;
         };
-        std::vector<Line> Lines;
+        // The pieces of each line from left to right; a line without right-to-left script is one piece.
+        std::vector<std::vector<Piece>> Lines;
     };
-    // A line from the font's 8-bit encoding where it holds the whole line, else from Unicode faces; true
+    // A piece from the font's 8-bit encoding where it holds the whole piece, else from Unicode faces; true
     // when some of it could not be drawn.
-    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Line& line);
+    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Piece& piece);
     void DrawRowCell(const RowCell& cell, int top, int height);
     void ClipToCell(const RowCell& cell, int top, int height);
 
