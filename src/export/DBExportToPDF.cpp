@@ -312,7 +312,7 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
         entry.Clip = entry.Clip && number && layout_.Width(cellFont, cell.Text) > width;
         bool lost = laid.Cut || laid.Marks || entry.Clip;
         for (const std::string& text : laid.Lines) {
-            std::vector<TBidiPiece> pieces =
+            const std::vector<TBidiPiece> pieces =
                 laid.RightToLeft && IsValidUtf8(text) ? VisualPieces(text) : std::vector<TBidiPiece>{{text, {}}};
             std::vector<RowCell::Piece>& line = entry.Lines.emplace_back();
             for (const TBidiPiece& drawn : pieces) {

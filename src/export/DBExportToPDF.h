@@ -132,12 +132,13 @@ private:
             std::string Text; // escaped for a PDF string
             // A text the font's encoding cannot hold, drawn from Unicode faces instead of Text.
             std::vector<TPDFGlyphRun> Runs;
-            // A word of right-to-left script, or a bracket mirrored in it: the text as stored, as an
-            // escaped PDF string, which readers search and copy in place of the glyphs drawn; empty where
-            // the piece reads as drawn.
+            // A character drawn as another (an Arabic letter in a joining form, a ligature, a bracket
+            // mirrored in right-to-left text): the character or two it stands for, as an escaped PDF
+            // string of UTF-16, which readers search and copy in place of the glyph drawn; empty where the
+            // piece reads as drawn.
             std::string ActualText;
         };
-        // The pieces of each line from left to right; a line without right-to-left script is one piece.
+        // The pieces of each line from left to right; a line drawn as stored is one piece.
         std::vector<std::vector<Piece>> Lines;
     };
     // A piece from the font's 8-bit encoding where it holds the whole piece, else from Unicode faces; true
