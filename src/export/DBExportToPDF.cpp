@@ -39,6 +39,16 @@ bool IsGraphicCell(const TSMECell& cell) {
     return (cell.Field && cell.Field->DataType() == ftGraphic && !cell.Field->IsNull()) || cell.Type == ctGraphic;
 }
 
+// Text as a PDF text string of UTF-16 with a big-endian byte order mark.
+std::string Utf16TextString(std::string_view text) {
+    std::string bytes = "\xFE\xFF";
+    for (const char16_t unit : Utf8ToUtf16(text)) {
+        bytes += static_cast<char>(unit >> 8);
+        bytes += static_cast<char>(unit & 0xFF);
+    }
+    return bytes;
+}
+
 } // namespace
 
 TDBExportToPDF::TDBExportToPDF() { SetTableType(tePDF); }
@@ -47,7 +57,7 @@ void TDBExportToPDF::ConvertCellText(TSMECell& cell) const {
     if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
-bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Line& line) {
+bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Piece& piece) {
     std::string bytes = text;
     bool lost = false;
     // The OEM and EBCDIC sets have made their bytes already, and every encoding holds ASCII.
@@ -58,13 +68,13 @@ bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowC
         bytes = Utf8ToCodePage(text, page != 0 ? page : symbolPage);
         if (CodePageToUtf8(bytes, page != 0 ? page : symbolPage) != text) {
             lost = page == 0;
-            if (page != 0) line.Runs = unicodeFonts_.Runs(*this, font, text, lost);
+            if (page != 0) piece.Runs = unicodeFonts_.Runs(*this, font, text, lost);
             // Without any face to draw from, the text keeps what the encoding holds of it.
-            if (!line.Runs.empty()) return lost;
+            if (!piece.Runs.empty()) return lost;
         }
     }
     entry.FontIndex = fonts_.AddFont(*this, font);
-    line.Text = PDFString(bytes);
+    piece.Text = PDFString(bytes);
     return lost;
 }
 
@@ -302,10 +312,14 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
         entry.Clip = entry.Clip && number && layout_.Width(cellFont, cell.Text) > width;
         bool lost = laid.Cut || laid.Marks || entry.Clip;
         for (const std::string& text : laid.Lines) {
-            RowCell::Line line;
-            if (EncodeText(laid.RightToLeft && IsValidUtf8(text) ? VisualOrder(text) : text, cellFont, entry, line))
-                lost = true;
-            entry.Lines.push_back(std::move(line));
+            const std::vector<TBidiPiece> pieces =
+                laid.RightToLeft && IsValidUtf8(text) ? VisualPieces(text) : std::vector<TBidiPiece>{{text, {}}};
+            std::vector<RowCell::Piece>& line = entry.Lines.emplace_back();
+            for (const TBidiPiece& drawn : pieces) {
+                RowCell::Piece& piece = line.emplace_back();
+                if (EncodeText(drawn.Drawn, cellFont, entry, piece)) lost = true;
+                if (!drawn.Stored.empty()) piece.ActualText = PDFString(Utf16TextString(drawn.Stored));
+            }
         }
         if (lost) ValueNotWritten(laid.Cut || entry.Clip ? TValueLoss::TextCut : TValueLoss::Characters);
         rowHeight_ = std::max(rowHeight_, 20 + (static_cast<int>(laid.Lines.size()) - 1) * leading);
@@ -360,15 +374,22 @@ void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
         if (cell.Colored) WriteString(ColorOperator(cell.FontColor, true));
         const std::string size = " " + std::to_string(cell.FontSize);
         int y = top - 15;
-        for (const RowCell::Line& line : cell.Lines) {
-            if (!line.Text.empty() || !line.Runs.empty()) MoveText(group, cell.X + 1, y);
-            if (!line.Text.empty()) {
-                SetFont(group, "/F" + std::to_string(cell.FontIndex) + size);
-                WriteString("(" + line.Text + ") Tj");
-            }
-            for (const TPDFGlyphRun& run : line.Runs) {
-                SetFont(group, "/U" + std::to_string(run.Font) + size);
-                WriteString("<" + run.Glyphs + "> Tj");
+        for (const std::vector<RowCell::Piece>& line : cell.Lines) {
+            bool placed = false;
+            for (const RowCell::Piece& piece : line) {
+                if (piece.Text.empty() && piece.Runs.empty()) continue;
+                if (!placed) MoveText(group, cell.X + 1, y);
+                placed = true;
+                if (!piece.ActualText.empty()) WriteString("/Span << /ActualText (" + piece.ActualText + ") >> BDC");
+                if (!piece.Text.empty()) {
+                    SetFont(group, "/F" + std::to_string(cell.FontIndex) + size);
+                    WriteString("(" + piece.Text + ") Tj");
+                }
+                for (const TPDFGlyphRun& run : piece.Runs) {
+                    SetFont(group, "/U" + std::to_string(run.Font) + size);
+                    WriteString("<" + run.Glyphs + "> Tj");
+                }
+                if (!piece.ActualText.empty()) WriteString("EMC");
             }
             y -= cell.FontSize + 2;
         }

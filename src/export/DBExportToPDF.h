@@ -127,16 +127,23 @@ private:
         int FontIndex = 0, FontSize = 0;
         TColor FontColor = clBlack;
         bool Colored = false;
-        struct Line {
+        // A piece of a line, drawn in one font encoding.
+        struct Piece {
             std::string Text; // escaped for a PDF string
             // A text the font's encoding cannot hold, drawn from Unicode faces instead of Text.
             std::vector<TPDFGlyphRun> Runs;
+            // A character drawn as another (an Arabic letter in a joining form, a ligature, a bracket
+            // mirrored in right-to-left text): the character or two it stands for, as an escaped PDF
+            // string of UTF-16, which readers search and copy in place of the glyph drawn; empty where the
+            // piece reads as drawn.
+            std::string ActualText;
         };
-        std::vector<Line> Lines;
+        // The pieces of each line from left to right; a line drawn as stored is one piece.
+        std::vector<std::vector<Piece>> Lines;
     };
-    // A line from the font's 8-bit encoding where it holds the whole line, else from Unicode faces; true
+    // A piece from the font's 8-bit encoding where it holds the whole piece, else from Unicode faces; true
     // when some of it could not be drawn.
-    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Line& line);
+    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Piece& piece);
     void DrawRowCell(const RowCell& cell, int top, int height);
     void ClipToCell(const RowCell& cell, int top, int height);
 

@@ -435,6 +435,44 @@ TEST_F(PDFExportTest, RightToLeftTextIsDrawnInReadingOrder) {
     }
 }
 
+// Text as pdftotext reads it, without the embedding marks it puts around runs of each direction.
+std::string WithoutEmbeddingMarks(std::string text) {
+    for (const char* mark : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E"})
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 3);
+    return text;
+}
+
+// Right-to-left text reads back as stored, so a search finds its words and a copy gives its letters: an
+// Arabic letter drawn in a joining form reads as the letter, a bracket mirrored in it as the bracket stored,
+// and its words and the Latin and numbers among them follow in the order stored. The file stays one that
+// readers open without complaint.
+TEST_F(PDFExportTest, RightToLeftTextReadsBackAsStored) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"Arabic", "\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        {"HebrewBrackets", "\u05E9\u05DC\u05D5\u05DD (\u05E2\u05D5\u05DC\u05DD)"},
+        {"ArabicLatinNumber", "\u0627\u0644\u0633\u0639\u0631 abc 123 \u062F\u064A\u0646\u0627\u0631"},
+        {"TwoLines", "\u0645\u0631\u062D\u0628\u0627\n\u0633\u0639\u0631 (\u062F\u064A\u0646\u0627\u0631)"},
+    };
+    for (const auto& c : cases) {
+        auto ds = OpenDataSet({{"TEXT", ftString, 40}}, {{c.text}});
+        const Checked out = Export(*ds);
+        EXPECT_EQ(out.notWritten, 0) << c.name;
+        EXPECT_EQ(out.info.find("Error"), std::string::npos) << c.name << "\n" << out.info;
+        EXPECT_EQ(out.text.find("Error"), std::string::npos) << c.name << "\n" << out.text;
+        // Word by word, as pdftotext places the blanks between runs of each direction where it sees fit.
+        const std::string read = WithoutEmbeddingMarks(out.text);
+        std::istringstream words(c.text);
+        std::size_t at = 0;
+        for (std::string word; words >> word && at != std::string::npos;) {
+            at = read.find(word, at);
+            EXPECT_NE(at, std::string::npos) << c.name << ": " << word << "\n" << out.text;
+        }
+    }
+}
+
 // Rows of a number N and the text "row N".
 std::unique_ptr<ListDataSet> NumberedRows(int count) {
     ListDataSet::Rows rows;
