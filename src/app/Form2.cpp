@@ -55,7 +55,8 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
     AdvGlowButton3->setObjectName(QStringLiteral("AdvGlowButton3"));
     AdvGlowButton3->setText(QStringLiteral("OK"));
     AdvGlowButton3->setToolTip(QStringLiteral("OK"));
-    connect(AdvGlowButton3, &QToolButton::clicked, this, [this] { AdvGlowButton3Click(); });
+    connect(AdvGlowButton3, &QToolButton::clicked, this,
+            [this] { RunGuarded([this] { AdvGlowButton3Click(); }, OnError); });
     auto* aboutLayout = new QVBoxLayout(AdvPage1);
     aboutLayout->addWidget(Memo1);
     aboutLayout->addWidget(AdvGlowButton3, 0, Qt::AlignRight);
@@ -69,11 +70,11 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
     Label1 = new ClickLabel(QString::fromLatin1(SupportMail), AdvPage2);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(PixelFont(Label1->font().family(), 16));
-    Label1->SetOnClick([this] { Label1Click(); });
+    Label1->SetOnClick([this] { RunGuarded([this] { Label1Click(); }, OnError); });
     Label3 = new ClickLabel(QString::fromLatin1(WebAddress), AdvPage2);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(PixelFont(Label3->font().family(), 16));
-    Label3->SetOnClick([this] { Label3Click(); });
+    Label3->SetOnClick([this] { RunGuarded([this] { Label3Click(); }, OnError); });
     auto* supportLayout = new QVBoxLayout(AdvPage2);
     supportLayout->addWidget(Label2);
     supportLayout->addSpacing(16);
@@ -89,7 +90,7 @@ TForm2::TForm2(std::string settingsFolder, std::function<void(const std::string&
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) RunGuarded([this] { FormShow(); }, OnError);
 }
 
 void TForm2::FormShow() {

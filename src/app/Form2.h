@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/HandlerGuard.h"
 #include "ui/ToolBarStyler.h"
 
 #include <QDialog>
@@ -31,6 +32,9 @@ public:
     void Label3Click();
 
     const ToolBarStyler& Styler() const { return AdvToolBarOfficeStyler1; }
+    // Where an error that ends one of the box's handlers (a link that cannot be opened, a settings file that
+    // cannot be read) is shown.
+    ErrorReport OnError;
 
 protected:
     void showEvent(QShowEvent* event) override;

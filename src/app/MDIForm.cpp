@@ -10,6 +10,7 @@
 #include "ui/Application.h"
 #include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
+#include "ui/HandlerGuard.h"
 #include "ui/UserDialogs.h"
 
 #include <QDir>
@@ -164,6 +165,7 @@ private:
 
 TMDIForm::TMDIForm(UserDialogs& dialogs, TForm2& aboutBox, QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), aboutBox_(aboutBox) {
+    aboutBox_.OnError = ShowError();
     setObjectName(QStringLiteral("MDIForm"));
     setWindowTitle(QStringLiteral("VelMar Database Export Utility"));
     resize(804, 629);
@@ -541,7 +543,7 @@ QFrame* TMDIForm::CreateStatusBox() {
 
     clockTimer = new QTimer(this);
     clockTimer->setInterval(1000);
-    connect(clockTimer, &QTimer::timeout, this, [this] { UpdateClock(); });
+    connect(clockTimer, &QTimer::timeout, this, [this] { Guarded([this] { UpdateClock(); }); });
     clockTimer->start();
     UpdateClock();
     return box;
@@ -610,17 +612,9 @@ void TMDIForm::Exit1Click() { close(); }
 
 void TMDIForm::AboutUs1Click() { aboutBox_.exec(); }
 
-std::function<void(const std::exception&)> TMDIForm::ShowError() {
-    return [this](const std::exception& error) { dialogs_.ShowException(error); };
-}
+ErrorReport TMDIForm::ShowError() { return dialogs_.ExceptionReport(); }
 
-void TMDIForm::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        dialogs_.ShowException(error);
-    }
-}
+void TMDIForm::Guarded(const std::function<void()>& handler) { RunGuarded(handler, ShowError()); }
 
 TMDIPage TMDIForm::ActivePage() const { return static_cast<TMDIPage>(AdvToolBarPager1->currentIndex()); }
 

@@ -7,6 +7,7 @@
 #include "app/MDIFormLayout.h"
 #include "app/PageChangeHost.h"
 #include "app/session/DatabaseSession.h"
+#include "ui/HandlerGuard.h"
 #include "ui/QtExportUserInterface.h"
 #include "ui/ToolBarStyler.h"
 
@@ -129,7 +130,7 @@ private:
     // Runs an event handler the way the application does: an error ends the handler and its message is shown.
     void Guarded(const std::function<void()>& handler);
     // Shows an error the way Guarded does, for widgets that report their own errors.
-    std::function<void(const std::exception&)> ShowError();
+    ErrorReport ShowError();
     void UpdateClock();
 
     void CreateMenu();

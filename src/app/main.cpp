@@ -14,18 +14,18 @@
 #include "dialects/sybase/ui/QueryPropsSbDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "rtl/Files.h"
+#include "ui/GuardedApplication.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"
-
-#include <QApplication>
 
 int main(int argc, char* argv[]) {
     using namespace velmar;
     InitializeProgramUnits();
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     NameApplication();
 
     QtUserDialogs dialogs;
+    application.SetErrorReport([&dialogs](const std::exception& error) { dialogs.ShowException(error); });
     RegisterQueryBuilderForms(dialogs);
     RegisterQueryPropsSQLiteDialog(dialogs);
     RegisterQueryPropsPgDialog(dialogs);
@@ -41,5 +41,8 @@ int main(int argc, char* argv[]) {
     TMDIForm mainForm(dialogs, aboutBox);
     dialogs.SetParent(&mainForm);
     mainForm.showMaximized();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The dialogs go before the application does.
+    application.SetErrorReport({});
+    return result;
 }

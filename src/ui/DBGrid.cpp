@@ -1,6 +1,7 @@
 #include "ui/DBGrid.h"
 
 #include "data/Field.h"
+#include "ui/HandlerGuard.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -9,18 +10,13 @@
 
 namespace velmar {
 
-DBGrid::DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent) : QTableView(parent) {
+DBGrid::DBGrid(ErrorReport onError, QWidget* parent) : QTableView(parent) {
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    model_.OnError = onError;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, onError](const QModelIndex& current) {
-                try {
-                    model_.SetCurrentRow(current.row());
-                } catch (const std::exception& error) {
-                    onError(error);
-                }
-            });
+            Guarded(onError, [this](const QModelIndex& current) { model_.SetCurrentRow(current.row()); }));
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     model_.OnCurrentRowChanged = [this](int row) {
         if (row < 0 || row == currentIndex().row()) return;

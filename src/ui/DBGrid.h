@@ -12,12 +12,13 @@
 namespace velmar {
 
 // A grid over the dataset of a data source: whole-row selection that follows the dataset's current
-// record, a click on a row makes that record current, and column widths set once stay. Errors of the dataset while moving go to onError.
+// record, a click on a row makes that record current, and column widths set once stay. Errors of the dataset while
+// moving or reading rows go to onError; a cell whose value cannot be formatted shows it as stored.
 // The export reads it as the user sees it: its columns in their shown order, hidden ones marked, and
 // the rows the user selected.
 class DBGrid : public QTableView, public TSMEDataGrid {
 public:
-    explicit DBGrid(std::function<void(const std::exception&)> onError, QWidget* parent = nullptr);
+    explicit DBGrid(ErrorReport onError, QWidget* parent = nullptr);
 
     void SetDataSource(TDataSource* source) { model_.SetDataSource(source); }
     DataSetTableModel& Model() { return model_; }

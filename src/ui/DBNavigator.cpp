@@ -1,11 +1,13 @@
 #include "ui/DBNavigator.h"
 
+#include "ui/HandlerGuard.h"
+
 #include <QAction>
 #include <QStyle>
 
 namespace velmar {
 
-DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent) : QToolBar(parent) {
+DBNavigator::DBNavigator(ErrorReport onError, QWidget* parent) : QToolBar(parent) {
     static constexpr std::pair<const char*, QStyle::StandardPixmap> buttons[] = {
         {"First", QStyle::SP_MediaSkipBackward}, {"Prior", QStyle::SP_MediaSeekBackward},
         {"Next", QStyle::SP_MediaSeekForward},   {"Last", QStyle::SP_MediaSkipForward},
@@ -16,13 +18,7 @@ DBNavigator::DBNavigator(std::function<void(const std::exception&)> onError, QWi
         QAction* action = addAction(style()->standardIcon(buttons[i].second), QString::fromLatin1(buttons[i].first));
         action->setObjectName(QStringLiteral("nb") + QString::fromLatin1(buttons[i].first));
         const auto button = static_cast<Button>(i);
-        connect(action, &QAction::triggered, this, [this, button, onError] {
-            try {
-                Click(button);
-            } catch (const std::exception& error) {
-                onError(error);
-            }
-        });
+        connect(action, &QAction::triggered, this, Guarded(onError, [this, button] { Click(button); }));
         actions_[i] = action;
     }
     UpdateButtons();

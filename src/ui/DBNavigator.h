@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataSource.h"
+#include "ui/HandlerGuard.h"
 
 #include <QToolBar>
 
@@ -17,7 +18,7 @@ class DBNavigator : public QToolBar, private TDataLink {
 public:
     enum Button { nbFirst, nbPrior, nbNext, nbLast, nbPost, nbCancel, nbRefresh };
 
-    explicit DBNavigator(std::function<void(const std::exception&)> onError, QWidget* parent = nullptr);
+    explicit DBNavigator(ErrorReport onError, QWidget* parent = nullptr);
 
     void SetDataSource(TDataSource* source);
     QAction* ButtonAction(Button button) const { return actions_[button]; }

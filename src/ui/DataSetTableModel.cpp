@@ -1,7 +1,10 @@
 #include "ui/DataSetTableModel.h"
 
 #include "data/Field.h"
+#include "rtl/Exception.h"
+#include "rtl/Finally.h"
 
+#include <QMetaObject>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -15,6 +18,22 @@ constexpr int BlockRows = 64;
 
 // A memo's value is text the user reads: the grid shows it, not the field's "(MEMO)".
 bool IsText(const TField* field) { return dynamic_cast<const TMemoField*>(field) != nullptr; }
+
+// What a cell shows for a value that can be read neither as its field's text nor as the text it was stored as.
+const QString ErrorMark = QStringLiteral("#ERROR");
+
+// A cell's whole text: a memo's text, another field's display text. A value its field cannot format (SQLite
+// keeps any value in any column) shows as it was stored; one that cannot even be read so shows the error
+// mark, and only that cell is affected.
+QString FieldText(const TField* field) noexcept {
+    try {
+        return QString::fromStdString(IsText(field) ? field->AsString() : field->DisplayText());
+    } catch (...) {}
+    try {
+        return QString::fromStdString(field->Stored().AsString());
+    } catch (...) {}
+    return ErrorMark;
+}
 
 // The first line of a text, which is what a grid row has room for.
 QString FirstLine(const QString& text) {
@@ -63,6 +82,7 @@ void DataSetTableModel::Reload() {
     columns_.clear();
     cache_.clear();
     rows_ = 0;
+    readFailed_ = false;
     if (Active()) {
         TDataSet* dataSet = DataSet();
         for (const auto& field : dataSet->Fields())
@@ -82,26 +102,47 @@ int DataSetTableModel::KnownRows() const {
 }
 
 bool DataSetTableModel::canFetchMore(const QModelIndex& parent) const {
-    if (parent.isValid() || !Active()) return false;
-    const TDataSet* dataSet = DataSet();
-    return dataSet->State() == dsBrowse && !dataSet->IsUniDirectional() && dataSet->KnownRecordCount() < 0;
+    bool more = false;
+    RunGuarded(
+        [&] {
+            if (parent.isValid() || !Active() || readFailed_) return;
+            const TDataSet* dataSet = DataSet();
+            more = dataSet->State() == dsBrowse && !dataSet->IsUniDirectional() && dataSet->KnownRecordCount() < 0;
+        },
+        [this](const std::exception& error) { ReadFailed(error); });
+    return more;
 }
 
 void DataSetTableModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent)) return;
     TDataSet* dataSet = DataSet();
     int rows = rows_;
-    {
-        QuietMoves scope(dataSet, reading_);
-        const int back = dataSet->RecNo();
-        dataSet->SetRecNo(rows_ + BlockRows);
-        rows = KnownRows();
-        dataSet->SetRecNo(back);
-    }
+    RunGuarded(
+        [&] {
+            QuietMoves scope(dataSet, reading_);
+            const int back = dataSet->RecNo();
+            // The rows the dataset fetched before it failed are shown all the same.
+            Finally([&] { dataSet->SetRecNo(rows_ + BlockRows); },
+                    [&] {
+                        rows = KnownRows();
+                        dataSet->SetRecNo(back);
+                    });
+        },
+        [this](const std::exception& error) { ReadFailed(error); });
     if (rows <= rows_) return;
     beginInsertRows({}, rows_, rows - 1);
     rows_ = rows;
     endInsertRows();
+}
+
+void DataSetTableModel::ReadFailed(const std::exception& error) const {
+    if (readFailed_) return;
+    readFailed_ = true;
+    // The view asked while painting or scrolling: the message waits until that is over.
+    QMetaObject::invokeMethod(
+        const_cast<DataSetTableModel*>(this),
+        [this, message = std::string(error.what())] { ReportError(OnError, Exception(message)); },
+        Qt::QueuedConnection);
 }
 
 TField* DataSetTableModel::ColumnField(int column) const {
@@ -124,8 +165,7 @@ int DataSetTableModel::columnCount(const QModelIndex& parent) const {
 std::vector<QString> DataSetTableModel::CurrentRowTexts() const {
     std::vector<QString> texts;
     texts.reserve(columns_.size());
-    for (const TField* field : columns_)
-        texts.push_back(QString::fromStdString(IsText(field) ? field->AsString() : field->DisplayText()));
+    for (const TField* field : columns_) texts.push_back(FieldText(field));
     return texts;
 }
 
@@ -149,15 +189,24 @@ void DataSetTableModel::ReadBlock(int row) const {
     QuietMoves scope(dataSet, reading_);
     const int back = dataSet->RecNo();
     const int first = row - row % BlockRows;
-    dataSet->SetRecNo(first + 1);
-    for (int r = first; r < first + BlockRows && r < rows_ && !dataSet->Eof(); ++r) {
-        cache_.emplace(r, CurrentRowTexts());
-        dataSet->Next();
-    }
-    dataSet->SetRecNo(back);
+    Finally(
+        [&] {
+            dataSet->SetRecNo(first + 1);
+            for (int r = first; r < first + BlockRows && r < rows_ && !dataSet->Eof(); ++r) {
+                cache_.emplace(r, CurrentRowTexts());
+                dataSet->Next();
+            }
+        },
+        [&] { dataSet->SetRecNo(back); });
 }
 
 QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
+    QVariant answer;
+    RunGuarded([&] { answer = CellData(index, role); }, [this](const std::exception& error) { ReadFailed(error); });
+    return answer;
+}
+
+QVariant DataSetTableModel::CellData(const QModelIndex& index, int role) const {
     if (!index.isValid() || !Active() || index.column() >= static_cast<int>(columns_.size())) return {};
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(ToQtAlignment(columns_[static_cast<std::size_t>(index.column())]->Alignment()));
@@ -172,12 +221,7 @@ QString DataSetTableModel::CellText(const QModelIndex& index) const {
     if (index.row() == CurrentRow()) return CurrentRowTexts()[static_cast<std::size_t>(index.column())];
     auto found = cache_.find(index.row());
     if (found == cache_.end()) {
-        // A view asks while painting, where an error has nowhere to go: the cell stays blank.
-        try {
-            ReadBlock(index.row());
-        } catch (const std::exception&) {
-            return {};
-        }
+        ReadBlock(index.row());
         found = cache_.find(index.row());
         if (found == cache_.end()) return {};
     }
@@ -185,9 +229,17 @@ QString DataSetTableModel::CellText(const QModelIndex& index) const {
 }
 
 QVariant DataSetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= static_cast<int>(columns_.size()))
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromStdString(columns_[static_cast<std::size_t>(section)]->DisplayLabel());
+    QVariant answer;
+    RunGuarded(
+        [&] {
+            if (role != Qt::DisplayRole || orientation != Qt::Horizontal ||
+                section >= static_cast<int>(columns_.size()))
+                answer = QAbstractTableModel::headerData(section, orientation, role);
+            else
+                answer = QString::fromStdString(columns_[static_cast<std::size_t>(section)]->DisplayLabel());
+        },
+        [this](const std::exception& error) { ReadFailed(error); });
+    return answer;
 }
 
 void DataSetTableModel::ActiveChanged() { Reload(); }

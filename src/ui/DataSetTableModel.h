@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataSource.h"
+#include "ui/HandlerGuard.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -38,6 +39,11 @@ public:
     std::vector<TBookmark> RowBookmarks(const std::vector<int>& rows) const;
     // Fired after the dataset's current record moved, and after every reload of the rows.
     std::function<void(int row)> OnCurrentRowChanged;
+    // Where an error of the dataset while the view reads rows goes, once the view's request is over. After
+    // one the model fetches no more rows and reports no more errors until the dataset changes; the rows it
+    // has stay, and a row it could not read stays blank. A value that cannot be formatted is no error: its
+    // cell shows the value as stored.
+    ErrorReport OnError;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +59,9 @@ private:
     void DataSetScrolled(int distance) override;
 
     void Reload();
+    QVariant CellData(const QModelIndex& index, int role) const;
+    // Reports a failed read, the first since the dataset changed, and stops fetching.
+    void ReadFailed(const std::exception& error) const;
     // The rows the dataset holds or knows of without fetching more.
     int KnownRows() const;
     std::vector<QString> CurrentRowTexts() const;
@@ -65,6 +74,7 @@ private:
     int rows_ = 0;
     mutable std::unordered_map<int, std::vector<QString>> cache_;
     mutable bool reading_ = false;
+    mutable bool readFailed_ = false;
 };
 
 } // namespace velmar

@@ -24,13 +24,26 @@ public:
 
     void done(int result) override {
         if (result == QDialog::Accepted) {
-            ReadControls();
-            if (!AcceptedByModel(*this, dialogs_)) return;
+            // Controls that cannot be read back keep the dialog open, as a refusal of the model does.
+            bool read = false;
+            RunGuarded(
+                [&] {
+                    ReadControls();
+                    read = true;
+                },
+                dialogs_.ExceptionReport());
+            if (!read || !AcceptedByModel(*this, dialogs_)) return;
         }
         QDialog::done(result);
     }
 
 protected:
+    // A handler of one of the dialog's controls, for connect(): an error ends it and is shown.
+    template <class Handler>
+    auto GuardedSlot(Handler handler) {
+        return Guarded(dialogs_.ExceptionReport(), std::move(handler));
+    }
+
     TModalResult ShowModal() override {
         ShowModel();
         return exec() == QDialog::Accepted ? TModalResult::mrOk : TModalResult::mrCancel;

@@ -42,8 +42,8 @@ public:
         layout->addWidget(above ? row_.pTop : selectType_.pSelectType);
         layout->addWidget(OkCancelButtons(*this));
 
-        QObject::connect(row_.cbFirst, &QCheckBox::toggled, this, [this] { cbFirstClick(); });
-        QObject::connect(row_.cbSkip, &QCheckBox::toggled, this, [this] { cbFirstClick(); });
+        QObject::connect(row_.cbFirst, &QCheckBox::toggled, this, this->GuardedSlot([this] { cbFirstClick(); }));
+        QObject::connect(row_.cbSkip, &QCheckBox::toggled, this, this->GuardedSlot([this] { cbFirstClick(); }));
 
         // The other captions are SQL words and stay as they are.
         for (const char* path :

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/HandlerGuard.h"
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -55,6 +57,10 @@ public:
     // What the application does with an error that ends an event handler: it shows the error's message
     // and the program goes on.
     void ShowException(const std::exception& error);
+    // ShowException, for the handlers a window runs guarded.
+    ErrorReport ExceptionReport() {
+        return [this](const std::exception& error) { ShowException(error); };
+    }
 };
 
 } // namespace velmar

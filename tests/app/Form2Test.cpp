@@ -1,4 +1,5 @@
 #include "app/Form2.h"
+#include "rtl/Exception.h"
 #include "ui/TestApplication.h"
 
 #include <QLabel>
@@ -88,6 +89,21 @@ TEST_F(Form2Test, LinksOpenMailAndWebPage) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "mailto:support@velmar.example?subject=Velmar%20mail%20");
     EXPECT_EQ(opened[1], "http://www.velmar.example");
+}
+
+// A link that cannot be opened ends only its click: the box reports the error and goes on working.
+TEST_F(Form2Test, ALinkThatCannotBeOpenedIsReported) {
+    TForm2 form(Folder(), [this](const std::string& target) {
+        if (target.starts_with("mailto:")) throw EInOutError("No mail program is set up");
+        opened.push_back(target);
+    });
+    std::vector<std::string> errors;
+    form.OnError = [&errors](const std::exception& error) { errors.push_back(error.what()); };
+    form.show();
+    QTest::mouseClick(form.findChild<QLabel*>("Label1"), Qt::LeftButton);
+    QTest::mouseClick(form.findChild<QLabel*>("Label3"), Qt::LeftButton);
+    EXPECT_EQ(errors, std::vector<std::string>{"No mail program is set up"});
+    EXPECT_EQ(opened, std::vector<std::string>{"http://www.velmar.example"});
 }
 
 TEST_F(Form2Test, OkClosesTheBox) {

@@ -216,6 +216,35 @@ TEST_F(MDIFormRoadTest, TheGridShowsTheTextOfTextColumns) {
     EXPECT_EQ(model->data(model->index(0, 1)).toString(), QString::fromUtf8("Ana Concei\xC3\xA7\xC3\xA3o!"));
 }
 
+// SQLite keeps any value in any column. The grid paints every row of such a table, a value its column's kind
+// cannot format as it was stored, and the program goes on.
+TEST_F(MDIFormRoadTest, TheGridShowsValuesOfAnotherKindAsStored) {
+    const std::string database = folder.File("events.db3");
+    ASSERT_EQ(std::system(("sqlite3 " + database +
+                           " \"create table events(id INTEGER, n INTEGER, at DATETIME, ok BOOLEAN);"
+                           " insert into events values(1,5,'2024-01-02 10:11:12',1),(2,'abc',1700000000,'yes'),"
+                           "(3,NULL,'',0);\"")
+                              .c_str()),
+              0);
+    Connect("SQLite", database);
+    SetEditor("select * from events");
+    Run();
+    auto* grid = Find<QAbstractItemView>("Grid");
+    grid->grab();
+    QApplication::processEvents();
+    const QAbstractItemModel* model = grid->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->columnCount(), 4);
+    const auto cell = [model](int row, int column) { return model->data(model->index(row, column)).toString(); };
+    EXPECT_EQ(cell(0, 1), "5");
+    EXPECT_EQ(cell(1, 0), "2");
+    EXPECT_EQ(cell(1, 1), "abc");
+    EXPECT_EQ(cell(1, 3), "yes");
+    EXPECT_EQ(cell(2, 0), "3");
+    EXPECT_EQ(cell(2, 1), "");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
 // The navigator's Refresh runs the result query again: the grid shows the rows as they are now, and the
 // current row stays current where it is still there; where it was deleted, the row now in its place is.
 TEST_F(MDIFormRoadTest, RefreshRunsTheResultQueryAgainAndKeepsTheCurrentRow) {

@@ -1,5 +1,6 @@
 #include "app/MDIForm.h"
 #include "app/Form2.h"
+#include "rtl/Exception.h"
 #include "sql/WideStrings.h"
 #include "ui/ScriptedDialogs.h"
 #include "ui/TestApplication.h"
@@ -356,6 +357,25 @@ TEST_F(MDIFormTest, AboutUsShowsTheAboutBoxModally) {
     });
     Find<QAction>("AboutUs1")->trigger();
     EXPECT_EQ(shown, about.get());
+}
+
+// A link of the about box that cannot be opened: the window shows the error in its message box, and the box
+// stays open.
+TEST_F(MDIFormTest, AnErrorInTheAboutBoxIsShownInAMessageBox) {
+    TForm2 failing("/nonexistent/", [](const std::string&) { throw EInOutError("No mail program is set up"); });
+    TMDIForm window(dialogs, failing);
+    window.show();
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&failing, &stillOpen] {
+        QTest::mouseClick(failing.findChild<QLabel*>("Label1"), Qt::LeftButton);
+        stillOpen = failing.isVisible();
+        failing.close();
+    });
+    window.findChild<QAction*>("AboutUs1")->trigger();
+    ASSERT_EQ(dialogs.Messages.size(), 1u);
+    EXPECT_EQ(dialogs.Messages[0].Text, "No mail program is set up");
+    EXPECT_EQ(dialogs.Messages[0].Icon, MessageIcon::Error);
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(MDIFormTest, ExitClosesTheWindow) {

@@ -2,6 +2,7 @@
 
 #include "data/ClientDataSet.h"
 #include "data/Field.h"
+#include "rtl/Exception.h"
 #include "support/ListDataSet.h"
 #include "ui/TestApplication.h"
 
@@ -168,6 +169,66 @@ TEST_F(DataSetTableModelTest, AMemoShowsItsText) {
         EXPECT_EQ(Cell(row, 0), cases[row].shown);
         EXPECT_EQ(model.data(model.index(row, 0), Qt::ToolTipRole), cases[row].tip);
     }
+}
+
+// SQLite keeps any value in any column. A value its field cannot format shows as it was stored, one that
+// cannot be read even so shows the error mark, and only that cell is affected: the row's other cells and the
+// other rows show, on the current row as on rows read away from it.
+TEST_F(DataSetTableModelTest, AValueItsFieldCannotFormatShowsAsStored) {
+    test::TestApplication();
+    const struct {
+        const char* name;
+        TFieldType type;
+        Value stored;
+        QString shown;
+    } cases[] = {
+        {"text in an integer column", ftLargeint, Value("abc"), "abc"},
+        {"text in a Boolean column", ftBoolean, Value("yes"), "yes"},
+        {"text in a date column", ftDateTime, Value("someday"), "someday"},
+        {"a date no calendar holds", ftDateTime, Value::FromDateTime(1e300), "#ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ListDataSet mixed(
+            {{"id", ftInteger}, {"value", c.type}},
+            test::ListDataSet::Rows{
+                {Value(1), c.stored}, {Value(2), Value::Null()}, {Value(3), c.stored}, {Value(4), Value::Null()}});
+        mixed.TellsRowsLeft = true;
+        mixed.Open();
+        source.SetDataSet(&mixed);
+        model.SetDataSource(&source);
+        ASSERT_EQ(model.rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(Cell(row, 0), QString::number(row + 1));
+            EXPECT_EQ(Cell(row, 1), row % 2 == 0 ? c.shown : QString());
+        }
+        source.SetDataSet(nullptr);
+    }
+}
+
+// The dataset failing to fetch while the view scrolls: the rows it fetched stay, the error is reported once
+// the view's request is over, and no more rows are asked for.
+TEST_F(DataSetTableModelTest, AFetchThatFailsIsReportedAndTheRowsFetchedStay) {
+    test::TestApplication();
+    test::ListDataSet failing({{"id", ftInteger}}, [](std::int64_t number, std::vector<Value>& row) {
+        if (number == 100) throw EDatabaseError("Lost connection to the server");
+        row[0] = Value(static_cast<int>(number + 1));
+        return true;
+    });
+    failing.Open();
+    source.SetDataSet(&failing);
+    std::vector<std::string> errors;
+    model.OnError = [&errors](const std::exception& error) { errors.push_back(error.what()); };
+    model.SetDataSource(&source);
+    for (int turn = 0; turn < 10 && model.canFetchMore({}); ++turn) model.fetchMore({});
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.rowCount(), 100);
+    EXPECT_EQ(Cell(99, 0), "100");
+    EXPECT_EQ(failing.RecNo(), 1);
+    EXPECT_TRUE(errors.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(errors, std::vector<std::string>{"Lost connection to the server"});
 }
 
 TEST_F(DataSetTableModelTest, NoDataSetMeansAnEmptyGrid) {

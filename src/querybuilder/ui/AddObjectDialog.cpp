@@ -80,9 +80,12 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
         auto* pageLayout = new QVBoxLayout(widget);
         pageLayout->addWidget(list);
         pageLayout->addWidget(iconView);
-        connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateAddButton(); });
-        connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { bAddClick(); });
-        connect(iconView, &QListView::doubleClicked, this, [this] { bAddClick(); });
+        connect(list, &QTreeWidget::itemSelectionChanged, this,
+                Guarded(dialogs_.ExceptionReport(), [this] { UpdateAddButton(); }));
+        connect(list, &QTreeWidget::itemDoubleClicked, this,
+                Guarded(dialogs_.ExceptionReport(), [this] { bAddClick(); }));
+        connect(iconView, &QListView::doubleClicked, this,
+                Guarded(dialogs_.ExceptionReport(), [this] { bAddClick(); }));
         pages_[static_cast<std::size_t>(page)] = widget;
         lists_[static_cast<std::size_t>(page)] = list;
         iconViews_[static_cast<std::size_t>(page)] = iconView;
@@ -105,10 +108,12 @@ TacAddObjectDialog::TacAddObjectDialog(TacQueryBuilder& builder, UserDialogs& di
     layout->addWidget(pcObjects_, 1);
     layout->addWidget(pBottom);
 
-    connect(bAdd_, &QPushButton::clicked, this, [this] { bAddClick(); });
+    connect(bAdd_, &QPushButton::clicked, this, Guarded(dialogs_.ExceptionReport(), [this] { bAddClick(); }));
     connect(bClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(pcObjects_, &QTabWidget::currentChanged, this, [this] { UpdateAddButton(); });
-    connect(cbSchemas_, &QComboBox::currentIndexChanged, this, [this](int index) { cbSchemasChange(index); });
+    connect(pcObjects_, &QTabWidget::currentChanged, this,
+            Guarded(dialogs_.ExceptionReport(), [this] { UpdateAddButton(); }));
+    connect(cbSchemas_, &QComboBox::currentIndexChanged, this,
+            Guarded(dialogs_.ExceptionReport(), [this](int index) { cbSchemasChange(index); }));
 
     for (const char* path :
          {"Caption", "pcObjects.tsTables.Caption", "pcObjects.tsViews.Caption", "pcObjects.tsProcedures.Caption",
@@ -239,11 +244,7 @@ void TacAddObjectDialog::bAddClick() {
     std::vector<int> selected;
     for (int row = 0; row < list->topLevelItemCount(); ++row)
         if (list->topLevelItem(row)->isSelected()) selected.push_back(row);
-    try {
-        Add(static_cast<TPage>(page), selected);
-    } catch (const std::exception& error) {
-        dialogs_.ShowException(error);
-    }
+    Add(static_cast<TPage>(page), selected);
 }
 
 } // namespace velmar

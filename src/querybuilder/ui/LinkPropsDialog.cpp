@@ -59,16 +59,16 @@ TacLinkPropsDialog::TacLinkPropsDialog(UserDialogs& dialogs, QWidget* parent)
     layout->addStretch();
     layout->addWidget(OkCancelButtons(*this));
 
-    connect(cbAllFromLeft_, &QCheckBox::clicked, this, [this] {
-        cbAllFromLeft = cbAllFromLeft_->isChecked();
-        cbAllFromLeftClick();
-        cbAllFromRight_->setChecked(cbAllFromRight);
-    });
-    connect(cbAllFromRight_, &QCheckBox::clicked, this, [this] {
-        cbAllFromRight = cbAllFromRight_->isChecked();
-        cbAllFromRightClick();
-        cbAllFromLeft_->setChecked(cbAllFromLeft);
-    });
+    connect(cbAllFromLeft_, &QCheckBox::clicked, this, GuardedSlot([this] {
+                cbAllFromLeft = cbAllFromLeft_->isChecked();
+                cbAllFromLeftClick();
+                cbAllFromRight_->setChecked(cbAllFromRight);
+            }));
+    connect(cbAllFromRight_, &QCheckBox::clicked, this, GuardedSlot([this] {
+                cbAllFromRight = cbAllFromRight_->isChecked();
+                cbAllFromRightClick();
+                cbAllFromLeft_->setChecked(cbAllFromLeft);
+            }));
 
     // The language files carry the join expression's label too, so it is translated with the others.
     for (const char* path :

@@ -9,6 +9,7 @@
 #include "querybuilder/ui/Splitter.h"
 #include "querybuilder/ui/TreeViewMetadata.h"
 #include "querybuilder/ui/TreeViewQueryStructure.h"
+#include "ui/UserDialogs.h"
 
 #include <QHBoxLayout>
 
@@ -43,7 +44,7 @@ TacQueryBuilderControl::~TacQueryBuilderControl() {
 
 void TacQueryBuilderControl::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    CreateControls();
+    RunGuarded([this] { CreateControls(); }, dialogs_.ExceptionReport());
 }
 
 TacPanel* TacQueryBuilderControl::MakeTreePane(TacPanel*& inner, TacTreeView* tree) {

@@ -18,6 +18,7 @@
 #include "querybuilder/ui/UnionNavBar.h"
 #include "querybuilder/ui/UnionOperator.h"
 #include "querybuilder/ui/UnionSubQueryTabSheet.h"
+#include "ui/UserDialogs.h"
 
 #include <QTimer>
 
@@ -83,10 +84,10 @@ std::unique_ptr<TControl> TacQueryBuilderControlViews::CreateControl(TacQueryBui
 void TacQueryBuilderControlViews::MessagesPosted() {
     if (processPosted_) return;
     processPosted_ = true;
-    QTimer::singleShot(0, &window_, [this] {
-        processPosted_ = false;
-        Builder().ProcessPostedMessages();
-    });
+    QTimer::singleShot(0, &window_, Guarded(Dialogs().ExceptionReport(), [this] {
+                           processPosted_ = false;
+                           Builder().ProcessPostedMessages();
+                       }));
 }
 
 int TacQueryBuilderControlViews::ClientWidth() { return window_.width(); }

@@ -31,6 +31,7 @@ public:
 protected:
     TacQueryBuilder& Builder() const { return builder_; }
     QWidget* Window() const { return window_; }
+    UserDialogs& Dialogs() const { return dialogs_; }
 
 private:
     TacQueryBuilder& builder_;

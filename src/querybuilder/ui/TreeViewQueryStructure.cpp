@@ -41,7 +41,7 @@ struct TSavedNode {
 TacTreeViewQueryStructure::TacTreeViewQueryStructure(TacQueryBuilder& builder, UserDialogs& dialogs, QWidget* parent)
     : TacTreeView(builder, parent), dialogs_(dialogs), options_(builder.TreeOptions()) {
     optionsToken_ = options_.AddChangeHandler([this](TacUpdatablePersistent*) { Rebuild(); });
-    connect(this, &QTreeWidget::currentItemChanged, this, [this] { Change(); });
+    connect(this, &QTreeWidget::currentItemChanged, this, Guarded(dialogs_.ExceptionReport(), [this] { Change(); }));
     showToken_ = builder.QueryStructureTreeShows.Add([this](TacQueryBuilderControlOwner& object) {
         if (!activating_) SelectSubQuery(object);
     });
@@ -178,15 +178,7 @@ void TacTreeViewQueryStructure::Change() {
     TacQueryBuilderControlOwner* object = NodeObject(currentItem());
     if (object == nullptr) return;
     activating_ = true;
-    Finally(
-        [&] {
-            try {
-                Activate(*object);
-            } catch (const std::exception& error) {
-                dialogs_.ShowException(error);
-            }
-        },
-        [&] { activating_ = false; });
+    Finally([&] { Activate(*object); }, [&] { activating_ = false; });
 }
 
 void TacTreeViewQueryStructure::Activate(TacQueryBuilderControlOwner& node) {
@@ -218,18 +210,14 @@ void TacTreeViewQueryStructure::ActivateUnionSubQuery(TacUnionSubQuery& block) {
 
 void TacTreeViewQueryStructure::showEvent(QShowEvent* event) {
     TacTreeView::showEvent(event);
-    Rebuild();
+    RunGuarded([this] { Rebuild(); }, dialogs_.ExceptionReport());
 }
 
 void TacTreeViewQueryStructure::mouseDoubleClickEvent(QMouseEvent* event) {
     TacTreeView::mouseDoubleClickEvent(event);
     TacQueryBuilderControlOwner* object = NodeObject(currentItem());
     if (updateCount_ > 0 || object == nullptr) return;
-    try {
-        object->ShowPropertiesDialog();
-    } catch (const std::exception& error) {
-        dialogs_.ShowException(error);
-    }
+    RunGuarded([object] { object->ShowPropertiesDialog(); }, dialogs_.ExceptionReport());
 }
 
 } // namespace velmar

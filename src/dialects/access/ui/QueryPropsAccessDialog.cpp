@@ -60,8 +60,8 @@ TacQueryPropsAccessDialog::TacQueryPropsAccessDialog(UserDialogs& dialogs, QWidg
     for (QWidget* panel : {selectType_.pSelectType, pTop, pInto_, static_cast<QWidget*>(pButtons)})
         layout->addWidget(panel);
 
-    connect(cbTop_, &QCheckBox::toggled, this, [this] { cbTopClick(); });
-    connect(cbInto_, &QCheckBox::toggled, this, [this] { cbIntoClick(); });
+    connect(cbTop_, &QCheckBox::toggled, this, GuardedSlot([this] { cbTopClick(); }));
+    connect(cbInto_, &QCheckBox::toggled, this, GuardedSlot([this] { cbIntoClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :

@@ -60,7 +60,7 @@ TacQueryPropsDb2Dialog::TacQueryPropsDb2Dialog(UserDialogs& dialogs, QWidget* pa
     layout->addWidget(pButtons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cbFirst_, &QCheckBox::toggled, this, [this] { cbFirstClick(); });
+    connect(cbFirst_, &QCheckBox::toggled, this, GuardedSlot([this] { cbFirstClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :

@@ -55,8 +55,8 @@ TacQueryPropsMSDialog::TacQueryPropsMSDialog(UserDialogs& dialogs, QWidget* pare
     layout->addStretch();
     layout->addWidget(pButtons);
 
-    connect(cbTop_, &QCheckBox::toggled, this, [this] { cbTopClick(); });
-    connect(cbInto_, &QCheckBox::toggled, this, [this] { cbIntoClick(); });
+    connect(cbTop_, &QCheckBox::toggled, this, GuardedSlot([this] { cbTopClick(); }));
+    connect(cbInto_, &QCheckBox::toggled, this, GuardedSlot([this] { cbIntoClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :

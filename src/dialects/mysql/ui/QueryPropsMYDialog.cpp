@@ -52,7 +52,7 @@ TacQueryPropsMYDialog::TacQueryPropsMYDialog(UserDialogs& dialogs, QWidget* pare
 QCheckBox* TacQueryPropsMYDialog::Check(const char* name, const char* caption, bool TacQueryPropsMYForm::*field) {
     auto* box = Named<QCheckBox>(name, caption);
     checks_.emplace_back(box, field);
-    connect(box, &QCheckBox::toggled, this, [this] { ControlClick(); });
+    connect(box, &QCheckBox::toggled, this, GuardedSlot([this] { ControlClick(); }));
     return box;
 }
 
@@ -64,7 +64,7 @@ QLineEdit* TacQueryPropsMYDialog::Edit(const char* name, std::string TacQueryPro
 
 QRadioButton* TacQueryPropsMYDialog::Radio(const char* name, const char* caption) {
     auto* button = Named<QRadioButton>(name, caption);
-    connect(button, &QRadioButton::toggled, this, [this] { ControlClick(); });
+    connect(button, &QRadioButton::toggled, this, GuardedSlot([this] { ControlClick(); }));
     return button;
 }
 

@@ -48,9 +48,9 @@ TacQueryPropsPgDialog::TacQueryPropsPgDialog(UserDialogs& dialogs, QWidget* pare
     layout->addWidget(pInto_);
     layout->addWidget(pButtons);
 
-    connect(limitOffset_.cbLimit, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
-    connect(limitOffset_.cbOffset, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
-    connect(checkIntoClause_, &QCheckBox::toggled, this, [this] { checkIntoClauseClick(); });
+    connect(limitOffset_.cbLimit, &QCheckBox::toggled, this, GuardedSlot([this] { cbLimitClick(); }));
+    connect(limitOffset_.cbOffset, &QCheckBox::toggled, this, GuardedSlot([this] { cbOffsetClick(); }));
+    connect(checkIntoClause_, &QCheckBox::toggled, this, GuardedSlot([this] { checkIntoClauseClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :

@@ -32,8 +32,8 @@ TacQueryPropsSQLiteDialog::TacQueryPropsSQLiteDialog(UserDialogs& dialogs, QWidg
     layout->addWidget(limitOffset_.pTop);
     layout->addWidget(pButtons);
 
-    connect(limitOffset_.cbLimit, &QCheckBox::toggled, this, [this] { cbLimitClick(); });
-    connect(limitOffset_.cbOffset, &QCheckBox::toggled, this, [this] { cbOffsetClick(); });
+    connect(limitOffset_.cbLimit, &QCheckBox::toggled, this, GuardedSlot([this] { cbLimitClick(); }));
+    connect(limitOffset_.cbOffset, &QCheckBox::toggled, this, GuardedSlot([this] { cbOffsetClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :

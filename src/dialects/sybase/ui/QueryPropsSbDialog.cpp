@@ -56,8 +56,8 @@ TacQueryPropsSbDialog::TacQueryPropsSbDialog(UserDialogs& dialogs, QWidget* pare
     layout->addWidget(pButtons);
 
     for (QRadioButton* choice : {rbAllRecords_, rbFirst_, rbTop_})
-        connect(choice, &QRadioButton::toggled, this, [this] { rbTopClick(); });
-    connect(cbStartingAt_, &QCheckBox::toggled, this, [this] { rbTopClick(); });
+        connect(choice, &QRadioButton::toggled, this, GuardedSlot([this] { rbTopClick(); }));
+    connect(cbStartingAt_, &QCheckBox::toggled, this, GuardedSlot([this] { rbTopClick(); }));
 
     // The other captions are SQL words and stay as they are.
     for (const char* path :
