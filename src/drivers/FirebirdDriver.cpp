@@ -244,6 +244,7 @@ public:
     std::int64_t RowsAffected() const override { return rowsAffected_; }
     // The client library's own cancel, meant to be called from another thread.
     void Interrupt() override;
+    void Close() override;
     // An executed procedure's one row is at hand; an open cursor's rows are the server's until fetched.
     std::int64_t RowsLeft() const override { return singletonRow_ ? 1 : cursorOpen_ ? -1 : 0; }
 
@@ -385,9 +386,13 @@ FirebirdStatement::FirebirdStatement(FirebirdConnection& connection, const std::
     type_ = StatementType();
 }
 
-FirebirdStatement::~FirebirdStatement() {
+FirebirdStatement::~FirebirdStatement() { Close(); }
+
+void FirebirdStatement::Close() {
+    if (!stmt_) return;
     Status status;
     Api().freeStatement(&status, &stmt_, DSQL_drop);
+    stmt_ = 0;
 }
 
 int FirebirdStatement::StatementType() {

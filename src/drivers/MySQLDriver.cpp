@@ -217,11 +217,7 @@ public:
         for (std::size_t i = 0; i < columns_.size(); ++i) BindResult(binds_[i], columns_[i]);
     }
 
-    ~MySQLStatement() override {
-        EndStream();
-        session_->Claim(this);
-        My().mysql_stmt_close(stmt_);
-    }
+    ~MySQLStatement() override { Close(); }
     MySQLStatement(const MySQLStatement&) = delete;
     MySQLStatement& operator=(const MySQLStatement&) = delete;
 
@@ -259,6 +255,14 @@ public:
 
     // The protocol has no way to stop a command on the connection that runs it: shutting the socket makes
     // the blocked read fail, and the connection is then lost.
+    void Close() override {
+        if (closed_) return;
+        closed_ = true;
+        EndStream();
+        session_->Claim(this);
+        My().mysql_stmt_close(stmt_);
+    }
+
     void Interrupt() override {
         session_->Broken = true;
         shutdown(static_cast<int>(My().mysql_get_socket(session_->Handle)), SHUT_RDWR);
@@ -443,6 +447,7 @@ private:
     std::string long_;
     bool streaming_ = false;
     std::int64_t rowsAffected_ = 0;
+    bool closed_ = false;
 };
 
 void MySQLSession::Claim(MySQLStatement* by) {

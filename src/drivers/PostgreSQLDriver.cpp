@@ -143,12 +143,12 @@ public:
             columns_.push_back(column);
         }
         pq.PQclear(description);
+        // For an Interrupt of the close when the statement never ran.
+        socket_ = pq.PQsocket(session_->Conn);
     }
 
     ~PostgreSQLStatement() override {
-        if (streaming_) EndStream(true);
-        buffered_.clear();
-        Deallocate();
+        Close();
         PQ().PQfreeCancel(interrupt_);
     }
     PostgreSQLStatement(const PostgreSQLStatement&) = delete;
@@ -204,6 +204,14 @@ public:
     }
 
     std::int64_t RowsAffected() const override { return rowsAffected_; }
+
+    void Close() override {
+        if (closed_) return;
+        closed_ = true;
+        if (streaming_) EndStream(true);
+        buffered_.clear();
+        Deallocate();
+    }
 
     // First the server is asked to cancel the command. A server that does not answer (paused, or its
     // machine gone) never hears it: then the connection's socket is shut so that libpq's read fails.
@@ -332,6 +340,7 @@ private:
     PGcancel* interrupt_ = nullptr;
     int socket_ = -1;
     std::atomic<int> interrupts_ = 0;
+    bool closed_ = false;
 };
 
 void PostgreSQLSession::Claim(PostgreSQLStatement* by) {

@@ -30,8 +30,10 @@ void TZConnection::Connect(std::unique_ptr<ZDriverConnection> driver) {
 
 void TZConnection::Disconnect() {
     if (!Connected()) return;
+    // The queries close while the connection already counts as disconnected, so that a query whose close
+    // disconnects does not start a second round; the driver connection outlives their statements.
+    const std::unique_ptr<ZDriverConnection> driver = std::move(driver_);
     for (TZQuery* query : std::vector<TZQuery*>(queries_)) query->Disconnecting();
-    driver_.reset();
 }
 
 ZDriverConnection& TZConnection::Driver() const {

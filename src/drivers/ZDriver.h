@@ -47,10 +47,15 @@ public:
     // The rows Fetch has yet to deliver when the statement knows without reading them; -1 when it does not,
     // as with a cursor whose rows the server sends as they are read.
     virtual std::int64_t RowsLeft() const { return -1; }
-    // Called from another thread while Execute or Fetch blocks: makes that call return soon with an error.
-    // Called again while the call still blocks, a driver may take means that break the connection (a
-    // server that stopped answering cannot be asked to stop). A driver that cannot interrupt does nothing.
+    // Called from another thread while Execute, Fetch or Close blocks: makes that call return soon (Execute
+    // and Fetch with an error). Called again while the call still blocks, a driver may take means that break
+    // the connection (a server that stopped answering cannot be asked to stop). A driver that cannot
+    // interrupt does nothing.
     virtual void Interrupt() {}
+    // Ends the statement on the server (the rest of its rows, its prepared form), raising nothing: a
+    // statement is gone after it either way. It may wait for the server; the destructor of a statement not
+    // closed closes it.
+    virtual void Close() {}
 };
 
 struct ZConnectionSettings {

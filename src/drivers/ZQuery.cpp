@@ -4,6 +4,7 @@
 #include "drivers/DriverSupport.h"
 #include "drivers/ZConnection.h"
 #include "drivers/ZProtocols.h"
+#include "drivers/ZStatementClose.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -14,7 +15,11 @@ namespace velmar {
 TZQuery::TZQuery(TZConnection* connection) { SetConnection(connection); }
 
 TZQuery::~TZQuery() {
-    Close();
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // A server that does not answer the close has had its connection closed; nothing is left to report.
+    }
     SetConnection(nullptr);
 }
 
@@ -105,15 +110,36 @@ void TZQuery::StopReadAhead(TFetchWait* wait) {
 }
 
 void TZQuery::InternalClose() {
-    StopReadAhead(CurrentFetchWait());
+    TFetchWait* wait = CurrentFetchWait();
+    StopReadAhead(wait);
     readGivenUp_ = false;
-    statement_.reset();
+    if (!statement_) return;
+    // Closing waits for the server as a read does, and no longer than the no-data limit: a server that does
+    // not answer by then loses its connection.
+    std::unique_ptr<ZStatement> statement = std::move(statement_);
+    const int limit = connection_->NoDataSeconds();
+    if (ZCloseStatement(*statement, std::chrono::seconds(limit), [wait] {
+            if (wait) wait->KeepWaiting();
+        }))
+        return;
+    statement.reset();
+    // Disconnecting closes this query too, now without a statement; the error is raised after.
+    connection_->Disconnect();
+    throw EDatabaseError(Format("The %s does not answer: closing a statement waited %d seconds for it, and the "
+                                "connection to it is closed",
+                                {connection_->ServerDescription(), limit}));
 }
 
 std::int64_t TZQuery::InternalRowsLeft() const { return statement_ ? statement_->RowsLeft() : -1; }
 
 void TZQuery::Disconnecting() {
-    Close();
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // The connection is going away: a statement its server does not close goes with it, and the query
+        // closes without it.
+        Close();
+    }
     statement_.reset();
 }
 

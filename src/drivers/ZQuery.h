@@ -21,7 +21,9 @@ class TZConnection;
 // Rows fetched while a TFetchWait is installed are read ahead on a worker thread (ZReadAhead), so that a
 // server that stops answering leaves the waiting thread responsive: the wait is consulted a few times a
 // second, and a read that sees no data for the connection's NoDataSeconds fails naming the server. A read
-// that was given up leaves the rest of the rows unread: fetching further raises EDatabaseError.
+// that was given up leaves the rest of the rows unread: fetching further raises EDatabaseError. Closing the
+// query waits for its server no longer than NoDataSeconds either, read ahead or not: past it the close
+// raises EDatabaseError naming the server, which does not answer, and the connection is closed.
 class TZQuery : public TDataSet {
 public:
     explicit TZQuery(TZConnection* connection = nullptr);

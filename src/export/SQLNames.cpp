@@ -383,6 +383,8 @@ std::string QuoteSQLTableName(std::string_view name, bool always) {
         if (end == name.size()) break;
         start = end + 1;
     }
+    // A name that starts or ends with a dot (".hidden", "../../x") names no schema: the dots are its own.
+    if (parts.size() > 1 && (parts.front().empty() || parts.back().empty())) return QuoteSQLIdentifier(name, always);
     std::string out;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string_view part = parts[i];

@@ -22,6 +22,11 @@ TEST(SQLNamesTest, QuotesWhatSQLWouldReadOtherwise) {
         {"dbo.orders", true, "\"dbo.orders\"", "\"dbo\".\"orders\""},
         {"my db.dbo.order lines", false, "\"my db.dbo.order lines\"", "\"my db\".dbo.\"order lines\""},
         {"sales..orders", false, "\"sales..orders\"", "sales..orders"},
+        // Dots a name starts or ends with are characters of it.
+        {"..", false, "\"..\"", "\"..\""},
+        {".hidden", false, "\".hidden\"", "\".hidden\""},
+        {"../../x", false, "\"../../x\"", "\"../../x\""},
+        {"orders.", true, "\"orders.\"", "\"orders.\""},
         {"[my db].\"dbo\".`t`", true, "\"[my db].\"\"dbo\"\".`t`\"", "[my db].\"dbo\".`t`"},
         {"\"a.b\".c", false, "\"\"\"a.b\"\".c\"", "\"a.b\".c"},
         {"\"a\"\"b\"", false, "\"\"\"a\"\"\"\"b\"\"\"", "\"a\"\"b\""},

@@ -297,6 +297,34 @@ TEST(SqlScriptNulTest, EveryRowLoadsWithTheNulReplaced) {
     EXPECT_EQ(pg.Output, rows);
 }
 
+// A table name that starts with a dot is one name: its script makes the table and fills it on SQLite and
+// PostgreSQL.
+TEST(SqlScriptTableNameTest, NamesStartingWithADotLoad) {
+    for (const std::string name : {"..", ".hidden", "../../x"}) {
+        SCOPED_TRACE(name);
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet(idAndName, {{1, "a"}, {2, "b"}});
+        TDBExportToSQL w;
+        UseDataSet(w, *ds);
+        w.TableName = name;
+        w.SQLQuote = '\'';
+        w.AddCreateTable = true;
+        w.FileName = dir.File("out.sql");
+        w.Execute();
+        ASSERT_EQ(w.Statistic.Result, erCompleted);
+        const std::string table = "\"" + name + "\"";
+        const std::string query = "SELECT count(*) FROM " + table + ";";
+        const CommandResult sqlite = RunOnSQLite(w.FileName, query);
+        EXPECT_EQ(sqlite.ExitCode, 0) << ReadFile(w.FileName) << sqlite.Output;
+        EXPECT_EQ(sqlite.Output, "2\n");
+        if (!HasPostgreSQL()) continue;
+        const CommandResult pg = LoadIntoPostgreSQL(dir, w.FileName, table, query);
+        EXPECT_EQ(pg.ExitCode, 0) << ReadFile(w.FileName) << pg.Output;
+        EXPECT_EQ(pg.Output, "2\n");
+    }
+}
+
 // Every field type gets a column its readers take: the CREATE TABLE and a row of NULLs load into SQLite
 // with the main window's types and into PostgreSQL with its own.
 TEST(SqlScriptColumnTypesTest, EveryFieldTypeLoads) {

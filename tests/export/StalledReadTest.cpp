@@ -86,6 +86,27 @@ TEST_F(StalledReadTest, CancelDuringABlockedReadKeepsTheRowsWritten) {
     EXPECT_TRUE(ui_.Messages.empty());
 }
 
+// A server that stops answering once the rows are read leaves the close of the statement waiting: after the
+// no-data limit the close gives up, says the server does not answer and closes the connection.
+TEST_F(StalledReadTest, AServerThatDoesNotAnswerTheCloseLosesItsConnectionAfterTheLimit) {
+    ScriptedRead script{.Rows = 3, .StallClose = true};
+    Run(script);
+    EXPECT_EQ(w_.Statistic.Result, erCompleted);
+    EXPECT_EQ(ReadFile(w_.FileName), "1\r\n2\r\n3\r\n");
+    std::string error;
+    try {
+        query_.Close();
+    } catch (const EDatabaseError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "The server db.example:5432 / sales does not answer: closing a statement waited 1 seconds for "
+                     "it, and the connection to it is closed");
+    EXPECT_TRUE(script.Seen->CloseStalled);
+    EXPECT_GE(script.Seen->Interrupts, 1);
+    EXPECT_FALSE(query_.Active());
+    EXPECT_FALSE(connection_.Connected());
+}
+
 TEST_F(StalledReadTest, ADriverErrorAfterManyRowsFailsTheRunAfterThem) {
     ScriptedRead script{.Rows = 1500, .End = ScriptedRead::Ending::Fail, .Error = "row 1501 is broken"};
     int records = 0;

@@ -4,6 +4,7 @@
 #include "rtl/Exception.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -16,17 +17,21 @@ namespace velmar::test {
 // A driver whose one-column query delivers the integers 1 to Rows and then does what End says: finishes,
 // raises the driver error Error, or waits for a server that never answers until the statement is
 // interrupted. With DescribedAfterRun the statement names its column only once it has run, as the MDB Tools
-// driver does. Header-only, for the suites that link the drivers.
+// driver does; with StallClose its close waits for a server that never answers until it is interrupted (ten
+// seconds at most, so that a test whose close is never interrupted fails rather than hangs). Header-only, for
+// the suites that link the drivers.
 struct ScriptedRead {
     enum class Ending { Finish, Fail, Stall };
     int Rows = 0;
     Ending End = Ending::Finish;
     std::string Error = "row after the last is broken";
     bool DescribedAfterRun = false;
+    bool StallClose = false;
 
     // What the test watches, shared with the driver's statements.
     struct Watch {
         std::atomic<bool> Stalled = false;
+        std::atomic<bool> CloseStalled = false;
         std::atomic<int> Interrupts = 0;
         std::atomic<bool> FetchedOnAnotherThread = false;
         std::atomic<int> Runs = 0;
@@ -39,6 +44,9 @@ struct ScriptedRead {
 class ScriptedStatement final : public ZStatement {
 public:
     explicit ScriptedStatement(ScriptedRead script) : script_(std::move(script)) {}
+    ~ScriptedStatement() override { Close(); }
+    ScriptedStatement(const ScriptedStatement&) = delete;
+    ScriptedStatement& operator=(const ScriptedStatement&) = delete;
 
     std::vector<ZColumnInfo> Describe() override {
         if (script_.DescribedAfterRun && script_.Seen->Runs == 0) return {};
@@ -72,9 +80,18 @@ public:
         ++seen.Interrupts;
         seen.Changed.notify_all();
     }
+    void Close() override {
+        if (!script_.StallClose || closed_) return;
+        closed_ = true;
+        ScriptedRead::Watch& seen = *script_.Seen;
+        std::unique_lock lock(seen.Mutex);
+        seen.CloseStalled = true;
+        seen.Changed.wait_for(lock, std::chrono::seconds(10), [&] { return seen.Interrupts > 0; });
+    }
 
 private:
     ScriptedRead script_;
+    bool closed_ = false;
     std::thread::id owner_ = std::this_thread::get_id();
     int next_ = 1;
 };

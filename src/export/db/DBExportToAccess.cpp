@@ -20,6 +20,9 @@ const char* const DAO36 = "DAO.DBEngine.36";
 // A text field's size counts UTF-16 units, as Jet stores its text; a character takes one or two.
 constexpr int MaxTextFieldSize = 255;
 constexpr int MaxUnitsPerCharacter = 2;
+// A memo's length word keeps 24 bits for the value's bytes; its top byte says where the value lies. Jet 4
+// keeps a long memo at two bytes a UTF-16 unit, Access 97 in its code page at no more than two.
+constexpr int MaxMemoUnits = 0xFFFFFF / 2;
 
 // Cuts a text to at most size units (none for a size of 0), never between the two units of one character;
 // whether it was cut.
@@ -229,10 +232,12 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     if (value.IsNull() && type == dbBoolean) ValueNotWritten(TValueLoss::NullAsNo);
     if (!cell.TextEdited) FitNumber(type, value);
     // A text longer than its field, which may be a table of an earlier run, is cut to what the field holds,
-    // as a fixed-width file cuts it, rather than failing the whole run.
-    if (type == dbText && value.Type() == VarType::String) {
+    // as a fixed-width file cuts it, rather than failing the whole run. A text of no more UTF-8 bytes than
+    // a memo holds units is not measured.
+    const bool longMemo = type == dbMemo && value.Type() == VarType::String && value.Text().size() > MaxMemoUnits;
+    if ((type == dbText && value.Type() == VarType::String) || longMemo) {
         std::u16string units = Utf8ToUtf16(value.Text());
-        if (CutToUnits(units, recordset.FieldSize(index))) {
+        if (CutToUnits(units, type == dbText ? recordset.FieldSize(index) : MaxMemoUnits)) {
             value = Value(Utf16ToUtf8(units));
             ValueNotWritten(TValueLoss::TextCut);
         }

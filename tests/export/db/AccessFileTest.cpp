@@ -231,8 +231,9 @@ TEST_P(AccessFileTest, CharactersOfTwoUnitsFillingTheDeclaredWidthFitTheTextFiel
 }
 
 // Values the file cannot hold whole are stored as near as it holds them and counted, and the run goes on:
-// malformed UTF-8, which Jet's UTF-16 keeps only as U+FFFD, and a text longer than its SQLite column's declared
-// width. (Decimals of more digits than a field shows: WideDecimalsAreDoublesAndTheirLongValuesCounted.)
+// malformed UTF-8, which Jet's UTF-16 keeps only as U+FFFD, a text longer than its SQLite column's declared
+// width, and a memo past the 16,777,215 bytes a memo's length word counts (8,388,607 UTF-16 units).
+// (Decimals of more digits than a field shows: WideDecimalsAreDoublesAndTheirLongValuesCounted.)
 TEST_P(AccessFileTest, ValuesTheFileCannotHoldWholeAreCountedAndTheRunGoesOn) {
     const std::string longText(100, 'z');
     std::ofstream(folder_.File("source.db")).close();
@@ -256,13 +257,24 @@ TEST_P(AccessFileTest, ValuesTheFileCannotHoldWholeAreCountedAndTheRunGoesOn) {
         Cells rows;
         int notWritten;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"SQLite texts",
          &source,
          {"Decimal", "Text"},
          {{"1", "plain"}, {"2", std::string(80, 'z')}, {"3", "bad " + replaced + "( text"}, {"4", replaced}},
          3},
     };
+    // mdb-reader takes minutes over a memo of 16 MB; MDB Tools reads its start.
+    const std::size_t memoUnits = 0xFFFFFF / 2;
+    auto memo =
+        test::OpenDataSet({{"BODY", ftMemo}}, {{Value(std::string(memoUnits + 100'000, 'm'))}, {Value("short")}});
+    if (GetParam() == AccessReader::MdbTools)
+        cases.push_back(
+            {"a memo past what its field holds",
+             memo.get(),
+             {"Memo"},
+             test::AccessCells({{Value(std::string(memoUnits, 'm'))}, {Value("short")}}, {"Memo"}, GetParam()),
+             1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.Messages.clear();
@@ -292,7 +304,7 @@ TEST(AccessFile, AFileThatDoesNotOpenFailsTheRunAndIsKept) {
         std::function<void(const std::string& file)> make;
         TMSAccessVersion version;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"no database", [](const std::string& file) { std::ofstream(file, std::ios::binary) << "not a database"; },
          avAccess2000},
         {"Access 2000 file, Access 97 engine",
@@ -375,7 +387,7 @@ TEST(AccessFile, AFailedRunLeavesTheEarlierFileByteForByte) {
         std::function<std::unique_ptr<ListDataSet>()> source;
         TSMOptions options;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a column name of 70 characters",
          [] {
              return test::OpenDataSet({{std::string(70, 'N'), ftInteger}}, {{Value(1)}});
@@ -440,7 +452,7 @@ TEST(AccessFile, TwoRunsIntoOneFileAtOnceTakeTurnsAndLoseNothing) {
         TSMOptions options;
         std::vector<std::pair<std::string, std::size_t>> rows; // the tables and their rows afterwards
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a new file", false, "First", "Second", {soUseFieldNameAsCaption}, {{"First", 3}, {"Second", 3}}},
         {"two new tables", true, "First", "Second", {soUseFieldNameAsCaption}, {{"First", 3}, {"Second", 3}}},
         {"rows into one table", true, "Orders", "Orders", {soUseFieldNameAsCaption, soMergeData}, {{"Orders", 9}}},

@@ -257,6 +257,9 @@ std::string AccessCell(const Value& value, const std::string& type, AccessReader
     }
     const std::string text = value.AsString();
     if (tools && text.empty()) return AccessNull;
+    // mdb-export shows no more of a memo than its value buffer holds.
+    constexpr std::size_t mdbExportMemoBytes = 199'999;
+    if (tools && type == "Memo" && text.size() > mdbExportMemoBytes) return text.substr(0, mdbExportMemoBytes);
     if (tools && std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }))
         return AccessNotComparable;
     return text;

@@ -32,7 +32,8 @@ AccessTable ReadAccessTable(AccessReader reader, const std::string& file, const 
 // integers and decimals as their exact digits, Currency with four decimals; date-times as
 // yyyy-mm-dd hh:nn:ss.zzz; bytes as lower-case hexadecimal digits; texts as they are. MDB Tools shows
 // less: doubles to 16 significant digits, date-times from 1899-12-30 on to the second, no fixed-size
-// binary values and no characters outside the Basic Multilingual Plane, and an empty text as NULL;
+// binary values, no characters outside the Basic Multilingual Plane and no more of a memo than its first
+// 199,999 bytes, and an empty text as NULL;
 // read_mdb.js shows no infinities. What a reader cannot show is AccessNotComparable, which the comparison
 // passes over.
 std::string AccessCell(const Value& value, const std::string& type, AccessReader reader);

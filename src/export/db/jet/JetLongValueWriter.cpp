@@ -12,7 +12,9 @@ std::uint32_t TJetLongValueWriter::AddRow(std::string row) {
 }
 
 std::string TJetLongValueWriter::Write(std::string_view value) {
-    if (value.size() > kLengthMask) throw EJetError("A long value holds at most 1 GB.");
+    if (value.size() > kLengthMask)
+        throw EJetError("A long value holds at most 16,777,215 bytes; this one has " + std::to_string(value.size()) +
+                        ".");
     std::string field;
     const std::size_t maxRow = TJetDataPage::MaxRowSize(file_->Layout());
     if (value.size() <= kInlineLimit) {

@@ -17,7 +17,8 @@ public:
     static constexpr std::size_t kInlineLimit = 64;
     static constexpr std::uint32_t kInline = 0x80000000;
     static constexpr std::uint32_t kSingleRow = 0x40000000;
-    static constexpr std::uint32_t kLengthMask = 0x3FFFFFFF;
+    // The length takes the low three bytes of the field's first word, the kind its top byte.
+    static constexpr std::uint32_t kLengthMask = 0x00FFFFFF;
     static constexpr std::size_t kFieldSize = 12;
 
     explicit TJetLongValueWriter(std::shared_ptr<TJetPageFile> file)
