@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -216,11 +217,20 @@ Decimal Rounded(Decimal value, std::size_t shown) {
     return value;
 }
 
+// How precisely a reader shows a value: the spreadsheet readers give a second's fraction to the millisecond; the
+// grid shows the program's display formats (seconds without their fraction, a double to 15 digits).
+struct Reading {
+    std::size_t FractionDigits = 9;
+    bool DropsFraction = false;
+    std::size_t NumberDigits = 0; // 0: every digit the reader gives counts
+};
+
 // The client's number, shown to the digits the client printed, is the one read: a reader may give more digits
-// (the double the file holds), never fewer.
-bool SameNumber(const Decimal& client, const Decimal& read) {
+// (the double the file holds), never fewer, unless it is a display of fewer digits.
+bool SameNumber(Decimal client, Decimal read, const Reading& reading) {
     if (!client.special.empty() || !read.special.empty()) return client.special == read.special;
     if (client.digits.empty() || read.digits.empty()) return client.digits.empty() && read.digits.empty();
+    if (reading.NumberDigits > 0) client = Rounded(client, reading.NumberDigits);
     const Decimal shown = Rounded(read, client.digits.size());
     return shown.negative == client.negative && shown.digits == client.digits && shown.exponent == client.exponent;
 }
@@ -249,16 +259,20 @@ std::string TrimmedFraction(std::string fraction) {
     return fraction;
 }
 
-void ReadTime(Moment& moment, const std::ssub_match& hour, const std::ssub_match& minute, const std::ssub_match& second,
-              const std::ssub_match& fraction) {
-    if (!hour.matched) return;
+// The time from the sub-matches of hour, minute, second, fraction and AM or PM that start at first.
+void ReadTime(Moment& moment, const std::smatch& parts, std::size_t first) {
+    if (!parts[first].matched) return;
     moment.hasTime = true;
-    moment.negative = hour.str().starts_with('-');
-    moment.hour = std::abs(std::stoi(hour));
-    moment.minute = std::stoi(minute);
-    moment.second = second.matched ? std::stoi(second) : 0;
-    moment.fraction = TrimmedFraction(fraction);
+    moment.negative = parts[first].str().starts_with('-');
+    moment.hour = std::abs(std::stoi(parts[first]));
+    moment.minute = std::stoi(parts[first + 1]);
+    moment.second = parts[first + 2].matched ? std::stoi(parts[first + 2]) : 0;
+    moment.fraction = TrimmedFraction(parts[first + 3]);
+    if (parts[first + 4].matched) moment.hour = moment.hour % 12 + (Lower(parts[first + 4]) == "pm" ? 12 : 0);
 }
+
+// A time of day after a date, as ISO writes it and as the program does (with AM or PM where its format has them).
+constexpr const char* timeOfDay = R"((?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?(?: ?([AaPp][Mm]))?)?)";
 
 // The program's own short date format, as the order of day, month and year and the separators between them.
 std::regex ProgramDatePattern(std::vector<int>& order) {
@@ -281,11 +295,11 @@ std::regex ProgramDatePattern(std::vector<int>& order) {
             ++i;
         }
     }
-    return std::regex(pattern + R"((?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?)");
+    return std::regex(pattern + timeOfDay);
 }
 
 std::optional<Moment> ParseMoment(const std::string& text) {
-    static const std::regex iso(R"((\d{4})-(\d{2})-(\d{2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?)?)");
+    static const std::regex iso(std::string(R"((\d{4})-(\d{2})-(\d{2}))") + timeOfDay);
     static std::vector<int> order;
     static const std::regex program = ProgramDatePattern(order);
     std::smatch parts;
@@ -294,51 +308,46 @@ std::optional<Moment> ParseMoment(const std::string& text) {
         moment.year = std::stoi(parts[1]);
         moment.month = std::stoi(parts[2]);
         moment.day = std::stoi(parts[3]);
-        ReadTime(moment, parts[4], parts[5], parts[6], parts[7]);
-        return moment;
+    } else if (std::regex_match(text, parts, program)) {
+        for (std::size_t i = 0; i < order.size(); ++i)
+            (order[i] == 0 ? moment.year : order[i] == 1 ? moment.month : moment.day) = std::stoi(parts[i + 1]);
+    } else {
+        return {};
     }
-    if (std::regex_match(text, parts, program)) {
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const int number = std::stoi(parts[i + 1]);
-            (order[i] == 0 ? moment.year : order[i] == 1 ? moment.month : moment.day) = number;
-        }
-        ReadTime(moment, parts[4], parts[5], parts[6], parts[7]);
-        return moment;
-    }
-    return {};
+    ReadTime(moment, parts, 4);
+    return moment;
 }
 
 // A time of day or a duration as MariaDB prints it, hours past 23 and a sign included.
 std::optional<Moment> ParseTime(const std::string& text) {
-    static const std::regex time(R"((-?\d+):(\d{2}):(\d{2})(?:\.(\d+))?)");
+    static const std::regex time(R"((-?\d+):(\d{2}):(\d{2})(?:\.(\d+))?(?: ?([AaPp][Mm]))?)");
     std::smatch parts;
     if (!std::regex_match(text, parts, time)) return {};
     Moment moment;
-    ReadTime(moment, parts[1], parts[2], parts[3], parts[4]);
+    ReadTime(moment, parts, 1);
     return moment;
 }
 
-// The fraction the reader shows, rounded by the reader to its own precision (the spreadsheet readers give
-// milliseconds).
-bool SameFraction(const std::string& client, const std::string& read, std::size_t readerDigits) {
-    if (client.size() <= readerDigits) return client == read;
-    const Decimal rounded = Rounded(*ParseDecimal("0." + client), readerDigits);
+// The fraction the reader shows, rounded by the reader to its own precision.
+bool SameFraction(const std::string& client, const std::string& read, const Reading& reading) {
+    if (reading.DropsFraction && read.empty()) return true;
+    if (client.size() <= reading.FractionDigits) return client == read;
+    const Decimal rounded = Rounded(*ParseDecimal("0." + client), reading.FractionDigits);
     const Decimal shown = *ParseDecimal("0." + (read.empty() ? "0" : read));
     return rounded.digits == shown.digits && rounded.exponent == shown.exponent;
 }
 
-bool SameMoment(const Moment& client, const Moment& read, std::size_t readerDigits) {
+bool SameTime(const Moment& client, const Moment& read, const Reading& reading) {
+    return client.negative == read.negative && client.hour == read.hour && client.minute == read.minute &&
+           client.second == read.second && SameFraction(client.fraction, read.fraction, reading);
+}
+
+bool SameMoment(const Moment& client, const Moment& read, const Reading& reading) {
     if (client.year != read.year || client.month != read.month || client.day != read.day) return false;
     if (!read.hasTime)
         return !client.hasTime ||
                (client.hour == 0 && client.minute == 0 && client.second == 0 && client.fraction.empty());
-    return client.hour == read.hour && client.minute == read.minute && client.second == read.second &&
-           SameFraction(client.fraction, read.fraction, readerDigits);
-}
-
-bool SameTime(const Moment& client, const Moment& read, std::size_t readerDigits) {
-    return client.negative == read.negative && client.hour == read.hour && client.minute == read.minute &&
-           client.second == read.second && SameFraction(client.fraction, read.fraction, readerDigits);
+    return SameTime(client, read, reading);
 }
 
 // A Boolean as the clients print one stored as a number or a word of its own, and as the window writes it.
@@ -352,20 +361,19 @@ std::optional<bool> ParseBoolean(const std::string& text) {
 // Whether a reader's cell holds the client's text for the value: the same text, or the same date, time,
 // number or Boolean written the way the format writes it. A NULL reads back as an empty cell.
 bool SameValue(const std::string& clientText, const std::string& read, const StoredValue& value,
-               std::size_t readerDigits) {
+               const Reading& reading) {
     if (clientText == "NULL") return read.empty();
     if (clientText == read) return true;
     const std::string client = WithoutCurrency(clientText);
     if (const auto moment = ParseMoment(client)) {
-        if (const auto readMoment = ParseMoment(read)) return SameMoment(*moment, *readMoment, readerDigits);
-        return false;
+        const auto readMoment = ParseMoment(read);
+        return readMoment && SameMoment(*moment, *readMoment, reading);
     }
     if (const auto time = ParseTime(client)) {
-        if (const auto readTime = ParseTime(read)) return SameTime(*time, *readTime, readerDigits);
+        if (const auto readTime = ParseTime(read)) return SameTime(*time, *readTime, reading);
         // A spreadsheet shows a time of day as one of the day before its calendar starts.
-        if (const auto readMoment = ParseMoment(read); readMoment && readMoment->hasTime)
-            return readMoment->year < 1900 && SameTime(*time, *readMoment, readerDigits);
-        return false;
+        const auto readMoment = ParseMoment(read);
+        return readMoment && readMoment->hasTime && readMoment->year < 1900 && SameTime(*time, *readMoment, reading);
     }
     if (Lower(value.Type) == "boolean") {
         const auto flag = ParseBoolean(client);
@@ -373,7 +381,7 @@ bool SameValue(const std::string& clientText, const std::string& read, const Sto
     }
     const auto number = ParseDecimal(client);
     const auto readNumber = ParseDecimal(read);
-    return number && readNumber && SameNumber(*number, *readNumber);
+    return number && readNumber && SameNumber(*number, *readNumber, reading);
 }
 
 // One line of the end message's values not written whole: "COLUMN: N values, why (first in row R)".
@@ -399,14 +407,39 @@ struct RunOutcome {
     bool Ran = false;
     std::string Failure; // why the run or the reading failed
     std::string Message;
+    std::vector<std::string> Titles; // the columns' names, where the reader finds them
     Rows Read;
 };
+
+// The XML and LDIF readers by name: a first row of the names found, then each row's value of each name.
+constexpr const char* namedXmlReader = R"(
+import xml.etree.ElementTree as ET
+rows = [r.attrib for r in ET.parse(sys.argv[1]).getroot().findall('RECORD/ROW')]
+names = list(dict.fromkeys(k for r in rows for k in r))
+out([names] + [[r.get(k) for k in names] for r in rows])
+)";
+
+constexpr const char* namedLdifReader = R"(
+import ldif
+rows = []
+class Reader(ldif.LDIFParser):
+    def handle(self, dn, entry):
+        rows.append({k: b''.join(v) for k, v in entry.items() if k != 'objectclass'})
+with open(sys.argv[1], 'rb') as f: Reader(f).parse()
+names = list(dict.fromkeys(k for r in rows for k in r))
+out([names] + [[r.get(k) for k in names] for r in rows])
+)";
+
+bool NamedCells(const CommandCase& format) {
+    return format.titles || format.reader == Reader::Xml || format.reader == Reader::Ldif;
+}
 
 // What the window did with one server's table.
 struct ServerOutcome {
     std::string Skipped;
     ClientRows Client;
     std::map<std::string, RunOutcome> Runs; // by format name, the grid as "Grid"
+    Rows GridAfterExports;
 };
 
 // The window on one server: it runs the table's SELECT, shows it and exports it once per format, and reads
@@ -441,18 +474,18 @@ public:
         if (!ConnectWindow(*client, outcome.Runs[gridName])) return outcome;
         SetEditor(SelectText());
         form->SetActivePage(TMDIPage::Query);
-        Run();
+        if (!Guarded(outcome.Runs[gridName], [this] { Run(); })) return outcome;
         outcome.Runs[gridName] = GridCells();
         std::vector<std::pair<const CommandCase*, std::string>> documents;
         for (const CommandCase& format : test::commandCases) {
             RunOutcome& run = outcome.Runs[format.name];
-            const std::string written = Export(format, run);
-            if (!run.Ran) continue;
+            std::string written;
+            if (!Guarded(run, [&] { written = Export(format, run); }) || !run.Ran) continue;
             if (format.reader == Reader::Document) {
                 documents.emplace_back(&format, written);
                 continue;
             }
-            Read(format, test::ReadBack(format.reader, written, tableName, folder), run);
+            Read(format, ReadBack(format, written), run);
         }
         std::vector<std::string> names;
         for (const auto& document : documents) names.push_back(document.second);
@@ -460,14 +493,25 @@ public:
         for (std::size_t i = 0; i < documents.size(); ++i)
             Read(*documents[i].first, read[i], outcome.Runs[documents[i].first->name]);
         // The window still serves the result after every export.
-        const RunOutcome after = GridCells();
-        if (after.Read != outcome.Runs[gridName].Read)
-            outcome.Runs[gridName].Failure = "after the exports the grid shows other cells";
+        Guarded(outcome.Runs[gridName], [&] { outcome.GridAfterExports = GridCells().Read; });
         return outcome;
     }
 
 private:
     void TestBody() override {}
+
+    // Runs a step of the road; an exception the window lets out, which would end the program, fails the run.
+    template <typename Step>
+    static bool Guarded(RunOutcome& run, Step step) {
+        try {
+            step();
+            return true;
+        } catch (const std::exception& error) {
+            run.Ran = false;
+            run.Failure = std::string("the window let an exception out, which ends the program: ") + error.what();
+            return false;
+        }
+    }
 
     bool ConnectWindow(const test::ServerClient& client, RunOutcome& grid) {
         switch (server_.Kind) {
@@ -493,11 +537,21 @@ private:
         grid.Ran = true;
         if (!dialogs.Messages.empty()) grid.Failure = "the run said: " + MessageTexts().back();
         dialogs.Messages.clear();
-        const QAbstractItemModel* model = Find<QTableView>(gridName)->model();
+        QAbstractItemModel* model = Find<QTableView>(gridName)->model();
+        while (model->canFetchMore({})) model->fetchMore({});
         for (int row = 0; row < model->rowCount(); ++row) {
             grid.Read.emplace_back();
-            for (int column = 0; column < model->columnCount(); ++column)
-                grid.Read.back().push_back(model->data(model->index(row, column)).toString().toStdString());
+            for (int column = 0; column < model->columnCount(); ++column) {
+                // A view asks while painting, where an exception ends the program: the cell says so instead.
+                std::string text;
+                try {
+                    text = model->data(model->index(row, column)).toString().toStdString();
+                } catch (const std::exception& error) {
+                    text = std::string("(an exception out of the grid's model, which ends the program: ") +
+                           error.what() + ")";
+                }
+                grid.Read.back().push_back(text);
+            }
         }
         return grid;
     }
@@ -505,7 +559,7 @@ private:
     // Exports the result from the query page as a user does, answering the format's questions.
     std::string Export(const CommandCase& format, RunOutcome& run) {
         form->SetActivePage(TMDIPage::Query);
-        const std::string file = folder.File(std::string(tableName) + format.extension);
+        const std::string file = folder.File(std::string(tableName) + "_" + format.name + format.extension);
         dialogs.Messages.clear();
         dialogs.FileAnswers.push_back(file);
         if (format.reader == Reader::SqlScript) dialogs.MessageAnswers.push_back(MessageResult::Yes);
@@ -529,8 +583,26 @@ private:
     }
 
     static void Read(const CommandCase& format, Rows read, RunOutcome& run) {
-        if (format.titles && !read.empty() && format.reader != Reader::Pdf) read.erase(read.begin());
+        if (NamedCells(format) && !read.empty() && format.reader != Reader::Pdf) {
+            run.Titles = read.front();
+            read.erase(read.begin());
+        }
         run.Read = std::move(read);
+    }
+
+    // The XML and LDIF readers give a row's values by name: a value left out does not move the others.
+    Rows ReadBack(const CommandCase& format, const std::string& file) const {
+        if (format.reader == Reader::Xml) {
+            const test::CommandResult lint = test::RunCommand("xmllint --noout " + test::ShellQuote(file));
+            if (lint.ExitCode != 0) return {{lint.Output}};
+        }
+        const char* named = format.reader == Reader::Xml    ? namedXmlReader
+                            : format.reader == Reader::Ldif ? namedLdifReader
+                                                            : nullptr;
+        if (named == nullptr) return test::ReadBack(format.reader, file, tableName, folder);
+        const test::CommandResult read = test::RunPython(std::string(test::readerPrelude) + named, {file});
+        if (read.ExitCode != 0) return {{read.Output}};
+        return test::SplitRows(read.Output);
     }
 
     const ValuesServer& server_;
@@ -555,6 +627,10 @@ std::vector<ValueCase> AllCases() {
     return cases;
 }
 
+void PrintTo(const ValueCase& c, std::ostream* out) {
+    *out << Servers()[c.Server].Name << " " << c.Format << " " << Servers()[c.Server].Values[c.Value].Column;
+}
+
 class StoredValuesRoadTest : public testing::TestWithParam<ValueCase> {
 protected:
     // The road of each server is travelled once, by the first of its cases that runs.
@@ -563,7 +639,13 @@ protected:
         if (found == outcomes.end()) {
             const std::filesystem::path here = std::filesystem::current_path();
             StoredValuesRoad road(Servers()[server]);
-            found = outcomes.emplace(server, road.Travel()).first;
+            ServerOutcome travelled;
+            try {
+                travelled = road.Travel();
+            } catch (const std::exception& error) {
+                travelled.Runs[gridName].Failure = std::string("the road stopped: ") + error.what();
+            }
+            found = outcomes.emplace(server, std::move(travelled)).first;
             std::filesystem::current_path(here);
         }
         return found->second;
@@ -579,11 +661,12 @@ protected:
     static inline std::map<std::size_t, ServerOutcome> outcomes;
 };
 
-// The digits of a second's fraction a reader shows: the spreadsheet readers round to the millisecond.
-std::size_t ReaderDigits(const CommandCase* format) {
-    if (format == nullptr) return 9;
+// How precisely the format's reader (none: the grid) shows a value.
+Reading ReadingOf(const CommandCase* format) {
+    if (format == nullptr) return {9, true, 15};
     const Reader reader = format->reader;
-    return reader == Reader::Xlrd || reader == Reader::Gnumeric || reader == Reader::SheetJS ? 3 : 9;
+    if (reader == Reader::Xlrd || reader == Reader::Gnumeric || reader == Reader::SheetJS) return {3, false, 0};
+    return {};
 }
 
 // The cells of a PDF page's text: pdftotext lays columns apart by two blanks or more.
@@ -605,7 +688,7 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
     const ServerOutcome& outcome = Outcome(c.Server);
     if (!outcome.Skipped.empty()) GTEST_SKIP() << outcome.Skipped;
     const auto found = outcome.Runs.find(c.Format);
-    ASSERT_NE(found, outcome.Runs.end()) << "the window did not connect: "
+    ASSERT_NE(found, outcome.Runs.end()) << "the road ended before this run: "
                                          << outcome.Runs.find(gridName)->second.Failure;
     const RunOutcome& run = found->second;
     ASSERT_TRUE(run.Ran && run.Failure.empty()) << run.Failure;
@@ -621,7 +704,10 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
             why.push_back(loss.Why);
         }
 
-    const std::size_t column = c.Value + 1; // after the id
+    // The value's column: by its title where the reader finds titles, else after the id.
+    std::size_t column = c.Value + 1;
+    for (std::size_t i = 0; i < run.Titles.size(); ++i)
+        if (Lower(run.Titles[i]) == value.Column) column = i;
     int changed = 0;
     int firstChanged = 0;
     std::string seen;
@@ -635,23 +721,28 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
         std::string read = "(no cell)";
         if (format != nullptr && format->reader == Reader::Pdf) {
             same = std::any_of(pdfCells.begin(), pdfCells.end(), [&](const std::string& cell) {
-                return SameValue(client, cell, value, ReaderDigits(format));
+                return SameValue(client, cell, value, ReadingOf(format));
             });
             read = "(not on the page)";
         } else if (row < run.Read.size() && column < run.Read[row].size()) {
             read = run.Read[row][column];
-            same = SameValue(client, read, value, ReaderDigits(format));
+            same = SameValue(client, read, value, ReadingOf(format));
         }
         if (same) continue;
         ++changed;
         if (firstChanged == 0) firstChanged = static_cast<int>(row) + 1;
         seen += "\n  row " + std::to_string(row + 1) + ": the client shows \"" + client + "\", read \"" + read + "\"";
     }
-    if (changed == 0) return;
     if (format == nullptr) {
-        ADD_FAILURE() << "the grid shows other values:" << seen;
+        EXPECT_EQ(changed, 0) << "the grid shows other values:" << seen;
+        for (std::size_t row = 0; row < run.Read.size(); ++row)
+            EXPECT_EQ(row < outcome.GridAfterExports.size() ? outcome.GridAfterExports[row]
+                                                            : std::vector<std::string>{},
+                      run.Read[row])
+                << "the grid's row " << row + 1 << " after the exports";
         return;
     }
+    if (changed == 0) return;
     EXPECT_TRUE(counted >= changed && firstCounted <= firstChanged)
         << changed << " value(s) changed, " << counted << " counted (first in row " << firstCounted << ")" << seen
         << "\nend message: " << run.Message;
