@@ -298,17 +298,20 @@ std::regex ProgramDatePattern(std::vector<int>& order) {
     return std::regex(pattern + timeOfDay);
 }
 
-std::optional<Moment> ParseMoment(const std::string& text) {
+// A date as the clients print it (ISO), or as a file may hold it: in the program's short date format, or in
+// the compact form of XML files (yyyymmdd, then Thhnnss and milliseconds).
+std::optional<Moment> ParseMoment(const std::string& text, bool written) {
     static const std::regex iso(std::string(R"((\d{4})-(\d{2})-(\d{2}))") + timeOfDay);
+    static const std::regex compact(R"((\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(\d{3})?)?)");
     static std::vector<int> order;
     static const std::regex program = ProgramDatePattern(order);
     std::smatch parts;
     Moment moment;
-    if (std::regex_match(text, parts, iso)) {
+    if (std::regex_match(text, parts, iso) || (written && std::regex_match(text, parts, compact))) {
         moment.year = std::stoi(parts[1]);
         moment.month = std::stoi(parts[2]);
         moment.day = std::stoi(parts[3]);
-    } else if (std::regex_match(text, parts, program)) {
+    } else if (written && std::regex_match(text, parts, program)) {
         for (std::size_t i = 0; i < order.size(); ++i)
             (order[i] == 0 ? moment.year : order[i] == 1 ? moment.month : moment.day) = std::stoi(parts[i + 1]);
     } else {
@@ -318,11 +321,13 @@ std::optional<Moment> ParseMoment(const std::string& text) {
     return moment;
 }
 
-// A time of day or a duration as MariaDB prints it, hours past 23 and a sign included.
-std::optional<Moment> ParseTime(const std::string& text) {
+// A time of day or a duration as MariaDB prints it, hours past 23 and a sign included; in a file also in the
+// compact form of XML files (hhnnss).
+std::optional<Moment> ParseTime(const std::string& text, bool written) {
     static const std::regex time(R"((-?\d+):(\d{2}):(\d{2})(?:\.(\d+))?(?: ?([AaPp][Mm]))?)");
+    static const std::regex compact(R"((\d{2})(\d{2})(\d{2}))");
     std::smatch parts;
-    if (!std::regex_match(text, parts, time)) return {};
+    if (!std::regex_match(text, parts, time) && !(written && std::regex_match(text, parts, compact))) return {};
     Moment moment;
     ReadTime(moment, parts, 1);
     return moment;
@@ -365,14 +370,14 @@ bool SameValue(const std::string& clientText, const std::string& read, const Sto
     if (clientText == "NULL") return read.empty();
     if (clientText == read) return true;
     const std::string client = WithoutCurrency(clientText);
-    if (const auto moment = ParseMoment(client)) {
-        const auto readMoment = ParseMoment(read);
+    if (const auto moment = ParseMoment(client, false)) {
+        const auto readMoment = ParseMoment(read, true);
         return readMoment && SameMoment(*moment, *readMoment, reading);
     }
-    if (const auto time = ParseTime(client)) {
-        if (const auto readTime = ParseTime(read)) return SameTime(*time, *readTime, reading);
+    if (const auto time = ParseTime(client, false)) {
+        if (const auto readTime = ParseTime(read, true)) return SameTime(*time, *readTime, reading);
         // A spreadsheet shows a time of day as one of the day before its calendar starts.
-        const auto readMoment = ParseMoment(read);
+        const auto readMoment = ParseMoment(read, true);
         return readMoment && readMoment->hasTime && readMoment->year < 1900 && SameTime(*time, *readMoment, reading);
     }
     if (Lower(value.Type) == "boolean") {
@@ -429,6 +434,13 @@ with open(sys.argv[1], 'rb') as f: Reader(f).parse()
 names = list(dict.fromkeys(k for r in rows for k in r))
 out([names] + [[r.get(k) for k in names] for r in rows])
 )";
+
+// A column's name as a file holds it: LDIF attribute names take no "_", which the program writes as "-".
+bool SameName(const std::string& written, const std::string& column) {
+    std::string name = Lower(written);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name == column;
+}
 
 bool NamedCells(const CommandCase& format) {
     return format.titles || format.reader == Reader::Xml || format.reader == Reader::Ldif;
@@ -637,16 +649,17 @@ protected:
     static const ServerOutcome& Outcome(std::size_t server) {
         auto found = outcomes.find(server);
         if (found == outcomes.end()) {
-            const std::filesystem::path here = std::filesystem::current_path();
-            StoredValuesRoad road(Servers()[server]);
+            // The window is gone, and the test's folder current again, before the next server's road.
             ServerOutcome travelled;
-            try {
-                travelled = road.Travel();
-            } catch (const std::exception& error) {
-                travelled.Runs[gridName].Failure = std::string("the road stopped: ") + error.what();
+            {
+                StoredValuesRoad road(Servers()[server]);
+                try {
+                    travelled = road.Travel();
+                } catch (const std::exception& error) {
+                    travelled.Runs[gridName].Failure = std::string("the road stopped: ") + error.what();
+                }
             }
             found = outcomes.emplace(server, std::move(travelled)).first;
-            std::filesystem::current_path(here);
         }
         return found->second;
     }
@@ -698,16 +711,17 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
     int firstCounted = 0;
     std::vector<std::string> why;
     for (const CountedLoss& loss : CountedLosses(run.Message))
-        if (Lower(loss.Column) == value.Column) {
+        if (SameName(loss.Column, value.Column)) {
             counted += loss.Count;
             firstCounted = firstCounted == 0 ? loss.FirstRow : std::min(firstCounted, loss.FirstRow);
             why.push_back(loss.Why);
         }
 
     // The value's column: by its title where the reader finds titles, else after the id.
-    std::size_t column = c.Value + 1;
+    const std::size_t clientColumn = c.Value + 1;
+    std::size_t column = clientColumn;
     for (std::size_t i = 0; i < run.Titles.size(); ++i)
-        if (Lower(run.Titles[i]) == value.Column) column = i;
+        if (SameName(run.Titles[i], value.Column)) column = i;
     int changed = 0;
     int firstChanged = 0;
     std::string seen;
@@ -716,7 +730,7 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
             ? PdfCells(run.Read[0][0])
             : std::vector<std::string>{};
     for (std::size_t row = 0; row < outcome.Client.size(); ++row) {
-        const std::string& client = outcome.Client[row].at(column);
+        const std::string& client = outcome.Client[row].at(clientColumn);
         bool same = false;
         std::string read = "(no cell)";
         if (format != nullptr && format->reader == Reader::Pdf) {
@@ -727,6 +741,9 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
         } else if (row < run.Read.size() && column < run.Read[row].size()) {
             read = run.Read[row][column];
             same = SameValue(client, read, value, ReadingOf(format));
+        } else if (row < run.Read.size() && run.Read[row].size() == 1) {
+            // A reader that fails gives what it said as the one cell of its rows.
+            read = "(no cell: " + run.Read[row][0] + ")";
         }
         if (same) continue;
         ++changed;
