@@ -443,7 +443,8 @@ bool SameName(const std::string& written, const std::string& column) {
 }
 
 bool NamedCells(const CommandCase& format) {
-    return format.titles || format.reader == Reader::Xml || format.reader == Reader::Ldif;
+    return format.titles || format.reader == Reader::Xml || format.reader == Reader::Ldif ||
+           format.reader == Reader::Mdb;
 }
 
 // What the window did with one server's table.
@@ -602,8 +603,20 @@ private:
         run.Read = std::move(read);
     }
 
-    // The XML and LDIF readers give a row's values by name: a value left out does not move the others.
+    // The XML and LDIF readers give a row's values by name: a value left out does not move the others. An
+    // Access table is read by mdb-reader alone, which shows every digit of a double and dates before 1899 (MDB
+    // Tools shows neither), with its columns' names.
     Rows ReadBack(const CommandCase& format, const std::string& file) const {
+        if (format.reader == Reader::Mdb) {
+            const test::AccessTable table = test::ReadAccessTable(test::AccessReader::MdbReader, file, tableName);
+            if (!table.Error.empty()) return {{"mdb-reader: " + table.Error}};
+            Rows rows = table.Rows;
+            for (auto& row : rows)
+                for (std::string& cell : row)
+                    if (cell == test::AccessNull) cell.clear();
+            rows.insert(rows.begin(), table.Names);
+            return rows;
+        }
         if (format.reader == Reader::Xml) {
             const test::CommandResult lint = test::RunCommand("xmllint --noout " + test::ShellQuote(file));
             if (lint.ExitCode != 0) return {{lint.Output}};
@@ -665,6 +678,16 @@ protected:
     }
     static void TearDownTestSuite() { outcomes.clear(); }
 
+    // Why the format's reader cannot run here, asked once a format (the question starts programs).
+    static const std::string& MissingReader(const CommandCase& format) {
+        static std::map<std::string, std::string> missing;
+        const auto found = missing.find(format.name);
+        if (found != missing.end()) return found->second;
+        return missing[format.name] = format.reader == Reader::Mdb
+                                          ? test::MissingAccessReader(test::AccessReader::MdbReader)
+                                          : test::MissingReader(format.reader);
+    }
+
     static const CommandCase* Format(const std::string& name) {
         for (const CommandCase& format : test::commandCases)
             if (name == format.name) return &format;
@@ -697,7 +720,7 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
     const StoredValue& value = server.Values[c.Value];
     const CommandCase* format = Format(c.Format);
     if (format != nullptr)
-        if (const std::string missing = test::MissingReader(format->reader); !missing.empty()) GTEST_SKIP() << missing;
+        if (const std::string& missing = MissingReader(*format); !missing.empty()) GTEST_SKIP() << missing;
     const ServerOutcome& outcome = Outcome(c.Server);
     if (!outcome.Skipped.empty()) GTEST_SKIP() << outcome.Skipped;
     const auto found = outcome.Runs.find(c.Format);
