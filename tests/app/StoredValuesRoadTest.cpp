@@ -299,10 +299,10 @@ std::regex ProgramDatePattern(std::vector<int>& order) {
 }
 
 // A date as the clients print it (ISO), or as a file may hold it: in the program's short date format, or in
-// the compact form of XML files (yyyymmdd, then Thhnnss and milliseconds).
+// the compact form of XML files (yyyymmdd, then T, the time with or without colons and milliseconds).
 std::optional<Moment> ParseMoment(const std::string& text, bool written) {
     static const std::regex iso(std::string(R"((\d{4})-(\d{2})-(\d{2}))") + timeOfDay);
-    static const std::regex compact(R"((\d{4})(\d{2})(\d{2})(?:T(\d{2})(\d{2})(\d{2})(\d{3})?)?)");
+    static const std::regex compact(R"((\d{4})(\d{2})(\d{2})(?:T(\d{2}):?(\d{2}):?(\d{2})(\d{3})?)?)");
     static std::vector<int> order;
     static const std::regex program = ProgramDatePattern(order);
     std::smatch parts;
@@ -596,6 +596,12 @@ private:
     }
 
     static void Read(const CommandCase& format, Rows read, RunOutcome& run) {
+        // A reader that fails gives what it said as the one cell of its one row (a PDF's text is always one).
+        if (format.reader != Reader::Pdf && read.size() == 1 && read[0].size() == 1) {
+            run.Ran = false;
+            run.Failure = "the reader cannot read the file: " + read[0][0];
+            return;
+        }
         if (NamedCells(format) && !read.empty() && format.reader != Reader::Pdf) {
             run.Titles = read.front();
             read.erase(read.begin());
@@ -764,9 +770,8 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
         } else if (row < run.Read.size() && column < run.Read[row].size()) {
             read = run.Read[row][column];
             same = SameValue(client, read, value, ReadingOf(format));
-        } else if (row < run.Read.size() && run.Read[row].size() == 1) {
-            // A reader that fails gives what it said as the one cell of its rows.
-            read = "(no cell: " + run.Read[row][0] + ")";
+        } else if (row >= run.Read.size()) {
+            read = "(no row)";
         }
         if (same) continue;
         ++changed;
