@@ -416,10 +416,14 @@ struct RunOutcome {
     Rows Read;
 };
 
-// The XML and LDIF readers by name: a first row of the names found, then each row's value of each name.
+// The XML and LDIF readers by name: a first row of the names found, then each row's value of each name. The
+// XML file's fields of type blob (memos too) hold their values in Base64.
 constexpr const char* namedXmlReader = R"(
-import xml.etree.ElementTree as ET
-rows = [r.attrib for r in ET.parse(sys.argv[1]).getroot().findall('RECORD/ROW')]
+import base64, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+blobs = {f.get('attrname') for f in root.iter('FIELD') if f.get('fieldtype') == 'blob'}
+def value(k, v): return base64.b64decode(v).decode('utf-8') if k in blobs else v
+rows = [{k: value(k, v) for k, v in r.attrib.items()} for r in root.findall('RECORD/ROW')]
 names = list(dict.fromkeys(k for r in rows for k in r))
 out([names] + [[r.get(k) for k in names] for r in rows])
 )";
