@@ -394,7 +394,6 @@ struct CountedLoss {
     std::string Column;
     int Count = 0;
     int FirstRow = 0;
-    std::string Why;
 };
 
 std::vector<CountedLoss> CountedLosses(const std::string& endMessage) {
@@ -402,7 +401,7 @@ std::vector<CountedLoss> CountedLosses(const std::string& endMessage) {
     std::vector<CountedLoss> losses;
     for (std::sregex_iterator found(endMessage.begin(), endMessage.end(), line), end; found != end; ++found) {
         const std::smatch& parts = *found;
-        losses.push_back({parts[1], std::stoi(parts[2]), parts[4].matched ? std::stoi(parts[4]) : 0, parts[3]});
+        losses.push_back({parts[1], std::stoi(parts[2]), parts[4].matched ? std::stoi(parts[4]) : 0});
     }
     return losses;
 }
@@ -742,12 +741,10 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
     // The column's values the end message counts, with the first row they happened in.
     int counted = 0;
     int firstCounted = 0;
-    std::vector<std::string> why;
     for (const CountedLoss& loss : CountedLosses(run.Message))
         if (SameName(loss.Column, value.Column)) {
             counted += loss.Count;
             firstCounted = firstCounted == 0 ? loss.FirstRow : std::min(firstCounted, loss.FirstRow);
-            why.push_back(loss.Why);
         }
 
     // The value's column: by its title where the reader finds titles, else after the id.
