@@ -302,7 +302,11 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
     if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten(TValueLoss::NotFinite);
     // The value and the comma after it are one write.
     value_.clear();
-    if (NeedsQuotes(cell.Field, cell.Type, text)) {
+    // A stored value of another kind than its field's is written as the literal of its own kind.
+    const TField* field = cell.OtherKind ? nullptr : cell.Field;
+    if (cell.OtherKind && cell.Binary) {
+        value_ += "X'" + text + "'";
+    } else if (NeedsQuotes(field, cell.Type, text)) {
         // Each quote in the text is written twice: once with the text before it, once on its own.
         const std::string_view rest(text);
         value_ += SQLQuote;
