@@ -6,7 +6,9 @@
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToSPSS.h"
 #include "export/DBExportToSQL.h"
+#include "export/DBExportToSYLK.h"
 #include "export/DBExportToText.h"
+#include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"
 #include "export/db/DBExportToAccess.h"
 #include "support/DriverPackServer.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -70,6 +73,25 @@ def show(c):
 for r in range(1, sheet.nrows): print(''.join(show(c) + '|' for c in sheet.row(r)))
 )";
 
+// Gnumeric through tests/export/readers: each cell's kind (n number, d date, s text, e empty) and value.
+constexpr const char* gnumericReader = R"(
+import subprocess, sys
+lines = subprocess.run(['/usr/bin/python3', sys.argv[1], 'gnumeric', sys.argv[2], '1252', sys.argv[3]],
+                       capture_output=True, text=True, check=True).stdout.splitlines()
+cells = {}
+for line in lines:
+    row, col, kind, value = line.split('\t', 3)
+    cells[(int(row), int(col))] = kind + ' ' + value
+rows = max(r for r, c in cells) + 1
+cols = max(c for r, c in cells) + 1
+for r in range(1, rows): print(''.join(cells.get((r, c), 'e') + '|' for c in range(cols)))
+)";
+
+std::string ReadWithGnumeric(const std::string& file) {
+    const std::string script = std::string(VELMAR_SOURCE_DIR) + "/tests/export/readers/read_spreadsheet.py";
+    return Printed(RunPython(gnumericReader, {script, file, std::filesystem::path(file).parent_path().string()}));
+}
+
 // dbfread: each field's value as the reader makes it (None for a blank).
 constexpr const char* dbfReader = R"(
 import sys
@@ -117,6 +139,20 @@ const FormatCase formatCases[] = {
          return w;
      },
      ".xls", [](const std::string& file) { return Printed(RunPython(xlsReader, {file})); }},
+    {"WK1",
+     [] {
+         auto w = std::make_unique<TDBExportToWKS>();
+         w->AddTitle = true;
+         return w;
+     },
+     ".wk1", ReadWithGnumeric},
+    {"SYLK",
+     [] {
+         auto w = std::make_unique<TDBExportToSYLK>();
+         w->AddTitle = true;
+         return w;
+     },
+     ".slk", ReadWithGnumeric},
     {"DBF", [] { return std::make_unique<TDBExportToDBF>(); }, ".dbf",
      [](const std::string& file) { return Printed(RunPython(dbfReader, {file})); }},
     {"SPSS", [] { return std::make_unique<TDBExportToSPSS>(); }, ".sav",
@@ -181,6 +217,15 @@ const SourceCase sourceCases[] = {
            "n 3.0|e|e|t False|\n"}},
          // The number, date and Boolean fields hold none of abc, 1700000000, yes and the empty text; the
          // date field keeps no time of day.
+         // These formats write dates as their text.
+         {"WK1",
+          {"n 1.0|n 5.0|s \"1/2/2024 10:11:12 AM\"|s \"True\"|\n"
+           "n 2.0|s \"abc\"|n 1700000000.0|s \"yes\"|\n"
+           "n 3.0|e|e|s \"False\"|\n"}},
+         {"SYLK",
+          {"n 1.0|n 5.0|s \"1/2/2024 10:11:12 AM\"|s \"True\"|\n"
+           "n 2.0|s \"abc\"|n 1700000000.0|s \"yes\"|\n"
+           "n 3.0|e|e|s \"False\"|\n"}},
          {"DBF",
           {"1|5|datetime.date(2024, 1, 2)|True|\n"
            "2|None|None|None|\n"
@@ -215,6 +260,8 @@ const SourceCase sourceCases[] = {
      "cast('0000-00-00' as date) as D, cast('0000-00-00 00:00:00' as datetime) as E",
      {
          {"XLS", {"t 838:59:59|t -00:00:01|t 100:00:00|t 0000-00-00|t 0000-00-00 00:00:00|\n"}},
+         {"WK1", {"s \"838:59:59\"|s \"-00:00:01\"|s \"100:00:00\"|s \"0000-00-00\"|s \"0000-00-00 00:00:00\"|\n"}},
+         {"SYLK", {"s \"838:59:59\"|s \"-00:00:01\"|s \"100:00:00\"|s \"0000-00-00\"|s \"0000-00-00 00:00:00\"|\n"}},
          // The times are character fields in a DBF table, its dates date fields.
          {"DBF", {"'838:59:59'|'-00:00:01'|'100:00:00'|None|None|\n", 2}},
          {"SPSS", {" | | | | |\n", 5}},
