@@ -10,6 +10,7 @@
 #include "export/DBExportToText.h"
 #include "export/DBExportToWKS.h"
 #include "export/DBExportToXLS.h"
+#include "export/DBExportToXML.h"
 #include "export/db/DBExportToAccess.h"
 #include "support/DriverPackServer.h"
 #include "support/FormatSettingsGuard.h"
@@ -91,6 +92,13 @@ std::string ReadWithGnumeric(const std::string& file) {
     const std::string script = std::string(VELMAR_SOURCE_DIR) + "/tests/export/readers/read_spreadsheet.py";
     return Printed(RunPython(gnumericReader, {script, file, std::filesystem::path(file).parent_path().string()}));
 }
+
+// A data packet's rows: each attribute a row has, with its value.
+constexpr const char* packetReader = R"(
+import sys, xml.etree.ElementTree as ET
+for row in ET.parse(sys.argv[1]).getroot().findall('ROWDATA/ROW'):
+    print(''.join(name + '=' + value + '|' for name, value in row.attrib.items()))
+)";
 
 // dbfread: each field's value as the reader makes it (None for a blank).
 constexpr const char* dbfReader = R"(
@@ -176,6 +184,13 @@ const FormatCase formatCases[] = {
          return w;
      },
      ".txt", [](const std::string& file) { return Printed(RunPython(textReader, {file})); }},
+    {"Packet",
+     [] {
+         auto w = std::make_unique<TDBExportToXML>();
+         w->Format = xmlClientDataset;
+         return w;
+     },
+     ".xml", [](const std::string& file) { return Printed(RunPython(packetReader, {file})); }},
     {"Access",
      [] {
          auto w = std::make_unique<TDBExportToAccess>();
@@ -245,6 +260,8 @@ const SourceCase sourceCases[] = {
           {"1|5|1/2/2024 10:11:12 AM|True|\n"
            "2|abc|1700000000|yes|\n"
            "3|||False|\n"}},
+         // The packet declares each column's type: a value of another kind is left out, as a NULL is.
+         {"Packet", {"ID=1|N=5|AT=20240102T10:11:12000|OK=True|\nID=2|\nID=3|OK=False|\n", 4}},
          // A Yes/No field without a value reads as No.
          {"Access",
           {"1|5|2024-01-02 10:11:12|1|\n"
@@ -267,6 +284,7 @@ const SourceCase sourceCases[] = {
          {"SPSS", {" | | | | |\n", 5}},
          {"SQL", {"'838:59:59'|'-00:00:01'|'100:00:00'|'0000-00-00'|'0000-00-00 00:00:00'|\n"}},
          {"Text", {"838:59:59|-00:00:01|100:00:00|0000-00-00|0000-00-00 00:00:00|\n"}},
+         {"Packet", {"\n", 5}},
          {"Access", {"<NULL>|<NULL>|<NULL>|<NULL>|<NULL>|\n", 5}},
      }},
 };
