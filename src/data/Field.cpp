@@ -3,6 +3,7 @@
 #include "data/FieldDefs.h"
 #include "data/TDataSet.h"
 #include "rtl/DecimalDigits.h"
+#include "rtl/DecimalText.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Unicode.h"
@@ -101,21 +102,6 @@ void StoredText(const Value& stored, const FormatSettings& fs, std::string& text
         text.assign(stored.Text());
     else
         text = stored.AsString(fs);
-}
-
-// A decimal as a driver writes one a double would round: a sign, digits and at most one point.
-bool IsDecimalText(std::string_view text) {
-    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
 }
 
 void IntegerText(std::int64_t value, std::string& text) {

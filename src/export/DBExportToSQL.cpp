@@ -4,6 +4,7 @@
 #include "export/ExactNumberText.h"
 #include "export/ExportConversions.h"
 #include "export/SQLNames.h"
+#include "rtl/DecimalText.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -28,21 +29,6 @@ namespace {
 bool IsNonFinite(const TSMECell& cell) {
     const Value& value = cell.Value();
     return value.Type() == VarType::Float && !std::isfinite(value.AsFloat());
-}
-
-bool IsNumberText(const std::string& text) {
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    bool digits = false;
-    for (bool point = false; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
 }
 
 // Bytes as a hexadecimal string literal.
@@ -275,7 +261,7 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
         // as a string.
         if (field->DataType() == ftBoolean)
             return booleanColumn_ == TBooleanColumn::Text ||
-                   !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
+                   !(IsDecimalText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
         if (!IsNumericFieldClass(field)) return true;
         return commaDecimal && cellType != ctBlank;
     }
