@@ -3,6 +3,7 @@
 #include "data/FieldDefs.h"
 #include "data/TDataSet.h"
 #include "rtl/DecimalDigits.h"
+#include "rtl/DecimalText.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Unicode.h"
@@ -96,11 +97,11 @@ void GeneralFloatText(double value, int precision, const FormatSettings& fs, std
 }
 
 // The stored text or bytes copied into text's own buffer; the variant's text of any other value.
-void StoredText(const Value& stored, std::string& text) {
+void StoredText(const Value& stored, const FormatSettings& fs, std::string& text) {
     if (stored.Type() == VarType::String || stored.Type() == VarType::Bytes)
         text.assign(stored.Text());
     else
-        text = stored.AsString();
+        text = stored.AsString(fs);
 }
 
 void IntegerText(std::int64_t value, std::string& text) {
@@ -249,6 +250,16 @@ const velmar::Value& TField::Stored() const { return dataSet_->FieldValue(index_
 
 bool TField::IsNull() const { return Stored().IsEmptyOrNull(); }
 
+bool TField::StoredOfOtherKind() const {
+    const velmar::Value& stored = Stored();
+    return !stored.IsEmptyOrNull() && !HoldsOwnKind(stored);
+}
+
+bool TField::HoldsOwnKind(const velmar::Value& stored) const {
+    const VarType storage = FieldTypeDefaults(dataType_).Storage;
+    return storage == VarType::String || storage == VarType::Bytes || stored.Type() == storage;
+}
+
 void TField::Clear() { Store(velmar::Value::Null()); }
 
 void TField::Store(velmar::Value value) { dataSet_->SetFieldValue(*this, std::move(value)); }
@@ -275,6 +286,8 @@ void TField::AsString(std::string& text, const FormatSettings& fs) const {
     const velmar::Value& stored = Stored();
     if (stored.IsEmptyOrNull())
         text.clear();
+    else if (!HoldsOwnKind(stored))
+        StoredText(stored, fs, text);
     else
         GetAsString(stored, fs, text);
 }
@@ -323,7 +336,13 @@ std::string TField::DisplayText() const { return DisplayText(DefaultFormatSettin
 
 std::string TField::DisplayText(const FormatSettings& fs) const {
     const velmar::Value& stored = Stored();
-    return stored.IsEmptyOrNull() ? GetNullDisplayText() : GetDisplayText(stored, fs);
+    if (stored.IsEmptyOrNull()) return GetNullDisplayText();
+    if (!HoldsOwnKind(stored)) {
+        std::string text;
+        StoredText(stored, fs, text);
+        return text;
+    }
+    return GetDisplayText(stored, fs);
 }
 
 void TField::SetAsString(const std::string& value) { DoSetAsString(value); }
@@ -373,8 +392,8 @@ void TField::DoSetAsBytes(const std::string& value) { DoSetAsString(value); }
 
 // TStringField
 
-void TStringField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    StoredText(stored, text);
+void TStringField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    StoredText(stored, fs, text);
 }
 std::int32_t TStringField::GetAsInteger(const velmar::Value& stored) const { return StrToInt(stored.AsString()); }
 std::int64_t TStringField::GetAsLargeInt(const velmar::Value& stored) const { return StrToInt64(stored.AsString()); }
@@ -417,7 +436,7 @@ void TNumericField::DoSetAsCurrency(Currency value) { DoSetAsFloat(value.ToDoubl
 // TIntegerField
 
 void TIntegerField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    IntegerText(stored.AsInteger(), text);
+    IntegerText(stored.AsLargeInt(), text);
 }
 std::int32_t TIntegerField::GetAsInteger(const velmar::Value& stored) const { return stored.AsInteger(); }
 std::int64_t TIntegerField::GetAsLargeInt(const velmar::Value& stored) const { return stored.AsInteger(); }
@@ -433,6 +452,9 @@ void TIntegerField::DoSetAsLargeInt(std::int64_t value) {
         throw EDatabaseError(Format("%d is not a valid value for field '%s'. The allowed range is %d to %d",
                                     {value, FieldName(), MinValue(), MaxValue()}));
     Store(static_cast<std::int32_t>(value));
+}
+bool TIntegerField::HoldsOwnKind(const velmar::Value& stored) const {
+    return stored.Type() == VarType::Integer || stored.Type() == VarType::LargeInt;
 }
 std::int64_t TIntegerField::MinValue() const { return std::numeric_limits<std::int32_t>::min(); }
 std::int64_t TIntegerField::MaxValue() const { return std::numeric_limits<std::int32_t>::max(); }
@@ -451,6 +473,9 @@ double TLargeintField::GetAsFloat(const velmar::Value& stored) const {
 }
 Currency TLargeintField::GetAsCurrency(const velmar::Value& stored) const {
     return Currency::FromDouble(static_cast<double>(stored.AsLargeInt()));
+}
+bool TLargeintField::HoldsOwnKind(const velmar::Value& stored) const {
+    return stored.Type() == VarType::Integer || stored.Type() == VarType::LargeInt;
 }
 void TLargeintField::SetFromText(const std::string& text) { DoSetAsLargeInt(StrToInt64(text)); }
 void TLargeintField::DoSetAsInteger(std::int32_t value) { Store(static_cast<std::int64_t>(value)); }
@@ -481,6 +506,9 @@ std::string TFloatField::GetDisplayText(const velmar::Value& stored, const Forma
     if (DisplayFormat().empty() && currency_) return CurrencyText(stored.AsFloat(), fs);
     return TNumericField::GetDisplayText(stored, fs);
 }
+bool TFloatField::HoldsOwnKind(const velmar::Value& stored) const {
+    return stored.Type() == VarType::String ? IsDecimalText(stored.Text()) : stored.IsNumeric();
+}
 void TFloatField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
 void TFloatField::DoSetAsInteger(std::int32_t value) { Store(static_cast<double>(value)); }
 void TFloatField::DoSetAsLargeInt(std::int64_t value) { Store(static_cast<double>(value)); }
@@ -509,6 +537,9 @@ velmar::Currency TBCDField::GetAsCurrency(const velmar::Value& stored) const { r
 std::string TBCDField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
     if (DisplayFormat().empty() && currency_) return CurrencyText(GetAsFloat(stored), fs);
     return TNumericField::GetDisplayText(stored, fs);
+}
+bool TBCDField::HoldsOwnKind(const velmar::Value& stored) const {
+    return stored.Type() == VarType::Currency || stored.Type() == VarType::Float;
 }
 void TBCDField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
 void TBCDField::DoSetAsInteger(std::int32_t value) {
@@ -570,8 +601,8 @@ TDateTime TTimeField::Normalize(TDateTime value) const { return std::fabs(value 
 
 // TBinaryField
 
-void TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    StoredText(stored, text);
+void TBinaryField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    StoredText(stored, fs, text);
 }
 std::string TBinaryField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 void TBinaryField::DoSetAsString(const std::string& value) { DoSetAsBytes(value); }
@@ -579,8 +610,8 @@ void TBinaryField::DoSetAsBytes(const std::string& value) { Store(velmar::Value:
 
 // TBlobField
 
-void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings&, std::string& text) const {
-    StoredText(stored, text);
+void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
+    StoredText(stored, fs, text);
 }
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const {

@@ -107,6 +107,11 @@ public:
     void SetValue(const velmar::Value& value);
     // The stored value in place, without a copy (Empty or Null for NULL); valid until the row changes.
     const velmar::Value& Stored() const;
+    // Whether the stored value is no value of the field's kind: a driver hands on what the database stores
+    // when the column's declared type does not describe it (SQLite keeps any value in any column, a server's
+    // duration or zero date is no time of day or date). AsString and DisplayText then give the stored
+    // value's own text, and the typed readers are not to be asked.
+    bool StoredOfOtherKind() const;
 
     // The text a grid shows: the display format where one is set, else the type's display rendering.
     std::string DisplayText() const;
@@ -126,6 +131,9 @@ protected:
     virtual std::string GetAsBytes(const velmar::Value& stored) const;
     virtual std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const;
     virtual std::string GetNullDisplayText() const { return {}; }
+    // Whether a non-null stored value is a value of the field's kind; by default any value of a text or bytes
+    // field, which takes every value's text, and a value of its storage type in any other field.
+    virtual bool HoldsOwnKind(const velmar::Value& stored) const;
 
     // Writing: each converts to the storage type and calls Store; the defaults raise the access error.
     virtual void DoSetAsString(const std::string& value);
@@ -224,6 +232,8 @@ protected:
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     Currency GetAsCurrency(const velmar::Value& stored) const override;
+    // A whole number of either width.
+    bool HoldsOwnKind(const velmar::Value& stored) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     // Out of range: EDatabaseError "%d is not a valid value for field '%s'. The allowed range is %d to %d".
@@ -266,6 +276,8 @@ protected:
     std::int64_t GetAsLargeInt(const velmar::Value& stored) const override;
     double GetAsFloat(const velmar::Value& stored) const override;
     Currency GetAsCurrency(const velmar::Value& stored) const override;
+    // A whole number of either width.
+    bool HoldsOwnKind(const velmar::Value& stored) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     void DoSetAsLargeInt(std::int64_t value) override;
@@ -287,6 +299,8 @@ protected:
     double GetAsFloat(const velmar::Value& stored) const override;
     velmar::Currency GetAsCurrency(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
+    // A double, money or the decimal text of a number a double would round.
+    bool HoldsOwnKind(const velmar::Value& stored) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     void DoSetAsLargeInt(std::int64_t value) override;
@@ -315,6 +329,8 @@ protected:
     double GetAsFloat(const velmar::Value& stored) const override;
     velmar::Currency GetAsCurrency(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
+    // Money, or the double of a decimal past the currency range.
+    bool HoldsOwnKind(const velmar::Value& stored) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
     void DoSetAsLargeInt(std::int64_t value) override;

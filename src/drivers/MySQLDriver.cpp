@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdio>
 
 namespace velmar {
 
@@ -99,6 +100,7 @@ struct ResultColumn {
     ZColumnInfo Info;
     ValueKind Kind = ValueKind::Text;
     enum_field_types ServerType = MYSQL_TYPE_NULL;
+    unsigned Decimals = 0; // digits of a fraction of a second the server shows
     std::int64_t Integer = 0;
     float Single = 0;
     double Double = 0;
@@ -131,17 +133,39 @@ ValueKind KindOf(const MYSQL_FIELD& field, const ZColumnInfo& info) {
     }
 }
 
-// A date, time or time stamp; a zero date ("0000-00-00", the server's stand-in for none) reads as NULL. A
-// time may run past a day or be negative: it is a length of time then.
-Value TemporalValue(const MYSQL_TIME& time, enum_field_types type) {
+// A date, time or time stamp as the server shows it: "[-]HH:MM:SS", "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS", with
+// the column's digits of a fraction of a second.
+std::string TemporalText(const MYSQL_TIME& time, enum_field_types type, unsigned decimals) {
+    char text[64];
+    if (type == MYSQL_TYPE_TIME)
+        std::snprintf(text, sizeof text, "%s%02u:%02u:%02u", time.neg ? "-" : "", time.hour, time.minute, time.second);
+    else if (type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_NEWDATE)
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", time.year, time.month, time.day);
+    else
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", time.year, time.month, time.day, time.hour,
+                      time.minute, time.second);
+    std::string result = text;
+    if (type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_NEWDATE || decimals == 0) return result;
+    std::snprintf(text, sizeof text, "%06lu", time.second_part);
+    return result + "." + std::string(text).substr(0, std::min(decimals, 6U));
+}
+
+// A date, time or time stamp. A time that is no time of day (a length of time past a day, or a negative
+// one) and a date with a zero year, month or day (the zero date "0000-00-00" among them, which the server
+// keeps for none) have no date-time value: they are handed on as the text the server shows for them.
+Value TemporalValue(const MYSQL_TIME& time, enum_field_types type, unsigned decimals) {
     TDateTime clock = 0;
-    if (!TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
-                       static_cast<int>(time.second_part / 1000), clock))
-        clock = (time.hour * 3600.0 + time.minute * 60.0 + time.second + time.second_part / 1e6) / 86400.0;
-    if (type == MYSQL_TYPE_TIME) return Value::FromDateTime(time.neg ? -clock : clock);
+    if (type == MYSQL_TYPE_TIME) {
+        if (time.neg || !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
+                                       static_cast<int>(time.second), static_cast<int>(time.second_part / 1000), clock))
+            return Value(TemporalText(time, type, decimals));
+        return Value::FromDateTime(clock);
+    }
     TDateTime date = 0;
-    if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date))
-        return Value::Null();
+    if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date) ||
+        !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
+                       static_cast<int>(time.second_part / 1000), clock))
+        return Value(TemporalText(time, type, decimals));
     return Value::FromDateTime(date < 0 ? date - clock : date + clock);
 }
 
@@ -207,6 +231,7 @@ public:
                 column.Info.ReadOnly = fields[i].org_table == nullptr || fields[i].org_table[0] == '\0';
                 column.Kind = KindOf(fields[i], column.Info);
                 column.ServerType = fields[i].type;
+                column.Decimals = fields[i].decimals;
                 if (column.Kind == ValueKind::Decimal || column.Kind == ValueKind::Bit ||
                     column.Kind == ValueKind::Bytes || column.Kind == ValueKind::Text)
                     column.Buffer.resize(std::clamp(fields[i].length, 64ul, kInitialBuffer));
@@ -384,7 +409,7 @@ private:
         }
         case ValueKind::Double: return Value(column.Double);
         case ValueKind::Decimal: return ExactNumericValue(Bytes(i), column.Info.DataType);
-        case ValueKind::Temporal: return TemporalValue(column.Time, column.ServerType);
+        case ValueKind::Temporal: return TemporalValue(column.Time, column.ServerType, column.Decimals);
         case ValueKind::Bit: {
             const std::string_view bytes = Bytes(i);
             if (column.Info.DataType == ftVarBytes) return Value::FromBytes(std::string(bytes));

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace velmar {
 
@@ -165,6 +166,19 @@ private:
         return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value))) : std::string_view();
     }
 
+    // A Boolean as SQLite writes one: 0 or 1, or the words true and false in any case.
+    static std::optional<bool> SQLiteBoolean(int storage, sqlite3_value* value) {
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 number = sqlite3_value_int64(value);
+            if (number == 0 || number == 1) return number == 1;
+        } else if (storage == SQLITE_TEXT) {
+            const std::string_view text = Text(value);
+            if (text.size() == 4 && sqlite3_strnicmp(text.data(), "true", 4) == 0) return true;
+            if (text.size() == 5 && sqlite3_strnicmp(text.data(), "false", 5) == 0) return false;
+        }
+        return std::nullopt;
+    }
+
     static std::string_view BlobBytes(sqlite3_value* value) {
         const void* data = sqlite3_value_blob(value);
         const int size = sqlite3_value_bytes(value);
@@ -186,8 +200,8 @@ private:
         const TFieldType type = columns_[static_cast<std::size_t>(i)].DataType;
         switch (type) {
         case ftBoolean:
-            if (storage == SQLITE_INTEGER) {
-                out = Value(sqlite3_value_int64(value) != 0);
+            if (const std::optional<bool> truth = SQLiteBoolean(storage, value)) {
+                out = Value(*truth);
                 return;
             }
             break;
@@ -218,9 +232,12 @@ private:
                     return;
                 }
             } else if (storage == SQLITE_FLOAT) {
-                // A Julian day number, as SQLite's julianday() gives.
-                out.SetDateTime(sqlite3_value_double(value) - 2415018.5);
-                return;
+                // A Julian day number, as SQLite's julianday() gives, within the days its date functions read.
+                const double julianDay = sqlite3_value_double(value);
+                if (julianDay >= 0 && julianDay <= 5373484.5) {
+                    out.SetDateTime(julianDay - 2415018.5);
+                    return;
+                }
             }
             break;
         case ftBlob: out.SetBytes(BlobBytes(value)); return;

@@ -10,6 +10,9 @@ namespace velmar {
 
 namespace {
 
+constexpr double kMinutesPerDay = 24 * 60;
+constexpr double kMillisecondsPerDay = 24 * 60 * 60 * 1000;
+
 std::string Upper(const std::string& text) {
     std::string result = text;
     for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -36,26 +39,46 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) 
     return true;
 }
 
+// HH:MM[:SS[.F...]] as the time of day it gives; a fraction of any length is rounded to milliseconds.
 bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    int hour = 0, minute = 0, second = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
     if (!ReadDigits(text, pos, 2, minute)) return false;
+    double fraction = 0;
     if (pos < text.size() && text[pos] == ':') {
         ++pos;
         if (!ReadDigits(text, pos, 2, second)) return false;
         if (pos < text.size() && text[pos] == '.') {
             ++pos;
-            int scale = 100;
+            double scale = 0.1;
             const std::size_t start = pos;
-            while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-                millisecond += (text[pos] - '0') * scale;
-                scale /= 10;
-                ++pos;
-            }
+            for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos, scale /= 10)
+                fraction += (text[pos] - '0') * scale;
             if (pos == start) return false;
         }
     }
-    return TryEncodeTime(hour, minute, second, millisecond, result);
+    if (hour > 23 || minute > 59 || second > 59) return false;
+    const double milliseconds = std::round(((hour * 60.0 + minute) * 60.0 + second + fraction) * 1000.0);
+    result = milliseconds / kMillisecondsPerDay;
+    return true;
+}
+
+// A zone after the time, "Z" or "[+-]HH:MM" (blanks before it allowed): the minutes to subtract to reach UTC.
+bool ParseZone(std::string_view text, std::size_t& pos, int& minutes) {
+    minutes = 0;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos == text.size()) return true;
+    if (text[pos] == 'Z' || text[pos] == 'z') {
+        ++pos;
+        return true;
+    }
+    if (text[pos] != '+' && text[pos] != '-') return false;
+    const int sign = text[pos++] == '-' ? -1 : 1;
+    int hours = 0, mins = 0;
+    if (!ReadDigits(text, pos, 2, hours) || pos >= text.size() || text[pos++] != ':') return false;
+    if (!ReadDigits(text, pos, 2, mins) || hours > 14 || mins > 59) return false;
+    minutes = sign * (hours * 60 + mins);
+    return true;
 }
 
 } // namespace
@@ -109,25 +132,32 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType) {
 
 std::optional<TDateTime> SQLiteParseDateTime(std::string_view text) {
     std::size_t pos = 0;
-    TDateTime result = 0;
+    int zone = 0;
     if (text.size() >= 5 && text[2] == ':') {
-        if (!ParseTime(text, pos, result)) return std::nullopt;
-    } else {
-        int year = 0, month = 0, day = 0;
-        if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-') return std::nullopt;
-        if (!ReadDigits(text, pos, 2, month) || pos >= text.size() || text[pos++] != '-') return std::nullopt;
-        if (!ReadDigits(text, pos, 2, day) || !TryEncodeDate(year, month, day, result)) return std::nullopt;
-        if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
-            ++pos;
-            TDateTime time = 0;
-            if (!ParseTime(text, pos, time)) return std::nullopt;
-            // Before 1899-12-30 the date counts back while the time still counts forward.
-            result = result < 0 ? result - time : result + time;
-        }
+        TDateTime time = 0;
+        if (!ParseTime(text, pos, time) || !ParseZone(text, pos, zone) || pos != text.size()) return std::nullopt;
+        // A time of day alone keeps its clock: shifted to UTC, it wraps around midnight.
+        time -= zone / kMinutesPerDay;
+        return time - std::floor(time);
     }
-    if (pos < text.size() && text[pos] == 'Z') ++pos;
+    int year = 0, month = 0, day = 0;
+    TDateTime date = 0;
+    if (!ReadDigits(text, pos, 4, year) || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    if (!ReadDigits(text, pos, 2, month) || pos >= text.size() || text[pos++] != '-') return std::nullopt;
+    if (!ReadDigits(text, pos, 2, day) || !TryEncodeDate(year, month, day, date)) return std::nullopt;
+    TDateTime time = 0;
+    if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
+        ++pos;
+        if (!ParseTime(text, pos, time) || !ParseZone(text, pos, zone)) return std::nullopt;
+    }
     if (pos != text.size()) return std::nullopt;
-    return result;
+    // Counted on one line of days, where before 1899-12-30 a TDateTime counts its days back while the
+    // time of day still counts forward.
+    const double instant = date + (date < 0 ? -time : time);
+    const double linear =
+        (instant < 0 ? std::ceil(instant) - (instant - std::ceil(instant)) : instant) - zone / kMinutesPerDay;
+    const double whole = std::floor(linear);
+    return whole < 0 ? whole - (linear - whole) : linear;
 }
 
 std::string SQLiteFormatDateTime(TDateTime value, TFieldType type) {

@@ -14,8 +14,9 @@ namespace velmar {
 // (an expression column) gives ftUnknown: the caller decides from the values.
 ZColumnInfo SQLiteDeclaredType(const std::string& declaredType);
 
-// Date and time texts as SQLite stores them: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" (also with "T"
-// and a trailing "Z"), "HH:MM[:SS[.fff]]". Nothing for any other text.
+// Date and time texts as SQLite's date functions read them: "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.F...]]"
+// (also with "T"), "HH:MM[:SS[.F...]]", a fraction of any length (kept to the millisecond), and after a time
+// a zone, "Z" or "[+-]HH:MM", which shifts the time to UTC as SQLite does. Nothing for any other text.
 std::optional<TDateTime> SQLiteParseDateTime(std::string_view text);
 // The text SQLite's date functions read: the date, the time or both, by the field type.
 std::string SQLiteFormatDateTime(TDateTime value, TFieldType type);

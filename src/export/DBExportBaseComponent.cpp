@@ -408,6 +408,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
     cell.Span = 1;
     cell.TextEdited = false;
     cell.Binary = false;
+    cell.OtherKind = false;
     cell.Field = column.ColumnKind == ckField && engine.IsDataRow(record) ? engine.FieldOfColumn(&column) : nullptr;
     switch (column.ColumnKind) {
     case ckConstant:
@@ -423,7 +424,9 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
         break;
     }
     case ckField:
-        if (cell.Field) {
+        if (cell.Field && cell.Field->StoredOfOtherKind()) {
+            OtherKindCell(cell);
+        } else if (cell.Field) {
             cell.Binary = IsBinaryField(cell.Field);
             FieldValueText(cell.Field, cell.Text);
             cell.Type = GetFieldCellType(cell.Field);
@@ -439,6 +442,24 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
         }
         break;
     }
+}
+
+void TDBExportBaseComponent::OtherKindCell(TSMECell& cell) const {
+    const Value& stored = cell.Field->Stored();
+    cell.OtherKind = true;
+    cell.ReferValue(stored);
+    switch (stored.Type()) {
+    case VarType::Integer:
+    case VarType::LargeInt: cell.Type = ctInteger; break;
+    case VarType::Float:
+    case VarType::Currency: cell.Type = ctDouble; break;
+    default: cell.Type = ctString;
+    }
+    cell.Binary = stored.Type() == VarType::Bytes;
+    if (cell.Binary)
+        cell.Text = UpperHex(stored.AsBytes());
+    else
+        cell.Field->AsString(cell.Text, runFormats_);
 }
 
 void TDBExportBaseComponent::FinishCell(TSMECell& cell) {

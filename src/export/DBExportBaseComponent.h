@@ -95,6 +95,9 @@ protected:
 
     // A data column's cell of the current record: value, text, type and look, without the events.
     void FillDataCell(const TSMEColumn& column, int record, TSMECell& cell);
+    // A data cell of a field whose stored value is of another kind: the value as it is stored, typed by its
+    // own kind.
+    void OtherKindCell(TSMECell& cell) const;
     // OnGetCellParams (TextEdited tells whether it changed the text), then the target's character set.
     void FinishCell(TSMECell& cell);
     // Counts a value the target could not hold whole, in the column of the data cell being written (none

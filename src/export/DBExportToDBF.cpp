@@ -414,11 +414,23 @@ void TDBExportToDBF::EndFile() {
 
 std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell& cell) {
     const std::string& text = cell.Text;
+    // An empty text stored in a column of another kind is no value of a date, Boolean or number field,
+    // which leaves it blank as it leaves a NULL.
+    if (cell.OtherKind && text.empty() && d.Type != 'C') ValueNotWritten(TValueLoss::WrongKind);
     switch (d.Type) {
     case 'D':
     case 'T': {
-        if (text.empty()) return std::string(static_cast<std::size_t>(d.Width), d.Type == 'T' ? '\0' : ' ');
-        const TDateTime value = HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDateTime(text, RunFormats());
+        const std::string empty(static_cast<std::size_t>(d.Width), d.Type == 'T' ? '\0' : ' ');
+        if (text.empty()) return empty;
+        TDateTime value = 0;
+        try {
+            value = HasTypedNumber(cell) ? cell.Value().AsDateTime() : StrToDateTime(text, RunFormats());
+        } catch (const EConvertError&) {
+            // A stored value of another kind is counted; a text an event wrote that is no date fails the run.
+            if (!cell.OtherKind) throw;
+            ValueNotWritten(TValueLoss::WrongKind);
+            return empty;
+        }
         if (d.Type == 'T') return DateTimeFieldBytes(value);
         // A date field has no time of day to keep.
         if (value != std::trunc(value)) ValueNotWritten(TValueLoss::TimeDropped);
@@ -433,6 +445,7 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         if (!cell.WritesText() && cell.Value().Type() == VarType::Boolean) return cell.Value().AsBoolean() ? "T" : "F";
         if (text == DataFormats.BooleanTrue) return "T";
         if (text == DataFormats.BooleanFalse) return "F";
+        if (cell.OtherKind && !text.empty()) ValueNotWritten(TValueLoss::WrongKind);
         return " ";
     case 'N': {
         const std::string t = Trim(text);
@@ -452,9 +465,14 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         } else if (std::int64_t whole = 0; TryStrToInt64(t, whole)) {
             number = static_cast<double>(whole);
             exact = std::to_string(whole);
-        } else {
+        } else if (!cell.OtherKind) {
             number = StrToFloat(t, RunFormats());
             exact = ExactFloatText(number);
+        } else if (TryStrToFloat(t, number, RunFormats())) {
+            exact = ExactFloatText(number);
+        } else {
+            ValueNotWritten(TValueLoss::WrongKind);
+            return std::string(static_cast<std::size_t>(d.Width), ' ');
         }
         if (std::string fitting = NumberInField(exact, d.Width, d.Decimals); !fitting.empty())
             return RightAligned(fitting, d.Width);

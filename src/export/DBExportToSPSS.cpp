@@ -312,6 +312,8 @@ void TDBExportToSPSS::SpoolMissing() { spool_->Write(std::string(1, kSpoolMissin
 void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     const std::string t = Trim(cell.Text);
     if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || t.empty()) {
+        // A stored text of blanks is no number: missing, as a NULL is, and counted.
+        if (cell.OtherKind) ValueNotWritten(TValueLoss::WrongKind);
         SpoolMissing();
         return;
     }

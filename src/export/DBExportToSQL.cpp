@@ -4,6 +4,7 @@
 #include "export/ExactNumberText.h"
 #include "export/ExportConversions.h"
 #include "export/SQLNames.h"
+#include "rtl/DecimalText.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
@@ -28,21 +29,6 @@ namespace {
 bool IsNonFinite(const TSMECell& cell) {
     const Value& value = cell.Value();
     return value.Type() == VarType::Float && !std::isfinite(value.AsFloat());
-}
-
-bool IsNumberText(const std::string& text) {
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size()) return false;
-    bool digits = false;
-    for (bool point = false; i < text.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(text[i])))
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
 }
 
 // Bytes as a hexadecimal string literal.
@@ -275,7 +261,7 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
         // as a string.
         if (field->DataType() == ftBoolean)
             return booleanColumn_ == TBooleanColumn::Text ||
-                   !(IsNumberText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
+                   !(IsDecimalText(text) || SameText(text, "TRUE") || SameText(text, "FALSE"));
         if (!IsNumericFieldClass(field)) return true;
         return commaDecimal && cellType != ctBlank;
     }
@@ -302,7 +288,11 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
     if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten(TValueLoss::NotFinite);
     // The value and the comma after it are one write.
     value_.clear();
-    if (NeedsQuotes(cell.Field, cell.Type, text)) {
+    // A stored value of another kind than its field's is written as the literal of its own kind.
+    const TField* field = cell.OtherKind ? nullptr : cell.Field;
+    if (cell.OtherKind && cell.Binary) {
+        value_ += "X'" + text + "'";
+    } else if (NeedsQuotes(field, cell.Type, text)) {
         // Each quote in the text is written twice: once with the text before it, once on its own.
         const std::string_view rest(text);
         value_ += SQLQuote;

@@ -335,6 +335,12 @@ void TDBExportToXML::EndRow(bool headerRow) {
 void TDBExportToXML::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
     const std::string& text = cell.Text;
+    if (InDataArea && cell.OtherKind && (Format == xmlClientDataset || Format == xmlMSSQL)) {
+        // The document declares the column's type, which a stored value of another kind (an empty text
+        // among them) is no value of: it is left out, as a NULL is.
+        ValueNotWritten(TValueLoss::WrongKind);
+        return;
+    }
     if (text.empty() && !Options.Contains(soExportBlankValues)) return;
     std::string name;
     if (!InDataArea)

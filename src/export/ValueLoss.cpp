@@ -22,7 +22,7 @@ const char* ValueLossText(TValueLoss reason) {
     case TValueLoss::NumberRounded: return "numbers the format holds with fewer digits";
     case TValueLoss::OutOfRange: return "numbers past the range of their field, left empty";
     case TValueLoss::NotFinite: return "infinities or NaN the format has no value for";
-    case TValueLoss::WrongKind: return "texts that are no value of the column's kind";
+    case TValueLoss::WrongKind: return "values that are no value of the column's kind";
     case TValueLoss::Picture: return "pictures the format has no place for";
     case TValueLoss::PastLastColumn: return "cells past the format's last column";
     case TValueLoss::EmptyAsNull: return "empty texts stored as NULL in a column that takes no text";

@@ -13,7 +13,7 @@ enum class TValueLoss {
     NumberRounded, // a number the format holds with fewer digits
     OutOfRange, // a number past the range of its field, left empty
     NotFinite, // an infinity or NaN the format has no value for
-    WrongKind, // a text that is no value of its column's kind
+    WrongKind, // a value (a text, a number) that is no value of its column's kind
     Picture, // a picture the format has no place for
     PastLastColumn, // a cell beyond the format's last column
     EmptyAsNull, // an empty text in a column that takes no text, stored as NULL

@@ -220,6 +220,56 @@ TEST(FieldRendering, GivenSettingsRuleAndTheProcessWideOnesStayAsTheyAre) {
     }
 }
 
+// A driver hands on what the database stores when the column's declared type does not describe it (SQLite
+// keeps any value in any column): the field gives that value's own text, never a typed reading of it, and
+// says it is of another kind; a value of the field's kind is read as before.
+TEST(FieldRendering, StoredValuesOfAnotherKindGiveTheirOwnText) {
+    test::FormatSettingsGuard english;
+    FormatSettings german = DefaultFormatSettings();
+    german.DecimalSeparator = ",";
+    const struct {
+        const char* Name;
+        TFieldType Type;
+        Value Stored;
+        bool OtherKind;
+        std::string AsString; // the same as the display text
+        std::string GermanText;
+    } cases[] = {
+        {"text in an integer field", ftLargeint, Value("abc"), true, "abc", "abc"},
+        {"text in a small integer field", ftSmallint, Value("12 apples"), true, "12 apples", "12 apples"},
+        {"real in an integer field", ftLargeint, Value(3.5), true, "3.5", "3,5"},
+        {"64-bit integer in a 32-bit field", ftInteger, Value(std::int64_t{5000000000}), false, "5000000000",
+         "5000000000"},
+        {"text in a float field", ftFloat, Value("n/a"), true, "n/a", "n/a"},
+        {"exact decimal text in a float field", ftFMTBcd, Value("12345678901234567.8901"), false,
+         "12345678901234567.8901", "12345678901234567.8901"},
+        {"integer in a float field", ftFloat, Value(std::int64_t{7}), false, "7", "7"},
+        {"text in a decimal field", ftBCD, Value("none"), true, "none", "none"},
+        {"text in a Boolean field", ftBoolean, Value("yes"), true, "yes", "yes"},
+        {"integer in a Boolean field", ftBoolean, Value(std::int64_t{5}), true, "5", "5"},
+        {"integer in a date-time field", ftDateTime, Value(std::int64_t{1700000000}), true, "1700000000", "1700000000"},
+        {"text in a date-time field", ftDateTime, Value("2024-01-02- 00:00:00.000"), true, "2024-01-02- 00:00:00.000",
+         "2024-01-02- 00:00:00.000"},
+        {"empty text in a date field", ftDate, Value(""), true, "", ""},
+        {"duration in a time field", ftTime, Value("838:59:59"), true, "838:59:59", "838:59:59"},
+        {"real in a time field", ftTime, Value(0.25), true, "0.25", "0,25"},
+        {"date in a date field", ftDate, Value::FromDateTime(45291), false, "12/31/2023", "12/31/2023"},
+        {"integer in a text field", ftMemo, Value(std::int64_t{5}), false, "5", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto dataSet = OneValue(c.Type, 0, c.Stored);
+        const TField& field = *dataSet->Fields()[0];
+        EXPECT_EQ(field.StoredOfOtherKind(), c.OtherKind);
+        EXPECT_EQ(field.AsString(), c.AsString);
+        if (c.Type != ftMemo) {
+            EXPECT_EQ(field.DisplayText(), c.AsString);
+            EXPECT_EQ(field.DisplayText(german), c.GermanText);
+        }
+        EXPECT_EQ(field.AsString(german), c.GermanText);
+    }
+}
+
 struct WriteCase {
     const char* Name;
     TFieldType Type;

@@ -2,6 +2,8 @@
 
 #include "drivers/ZProtocols.h"
 #include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -131,6 +133,67 @@ TEST(SQLiteDriver, KeepsStoredValuesThatDoNotFitTheDeclaredType) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][0].AsString(), "sometime");
     EXPECT_EQ(rows[0][1].AsString(), "maybe");
+}
+
+// A value of the declared kind is read as one: dates and times as SQLite's date functions read them (a zone
+// shifted to UTC, a real number as a Julian day), Booleans as 0 and 1 or true and false in any case. Any
+// other value is handed on as SQLite stores it.
+TEST(SQLiteDriver, ReadsAValueOfTheDeclaredKindAsOneAndAnyOtherAsStored) {
+    const struct {
+        const char* Declared;
+        const char* Stored; // an SQL literal
+        const char* Read; // kind and value: b Boolean, i integer, f real, s text, x bytes, d date and time
+    } cases[] = {
+        {"BOOLEAN", "1", "b True"},
+        {"BOOLEAN", "0", "b False"},
+        {"BOOLEAN", "'TRUE'", "b True"},
+        {"BOOLEAN", "'false'", "b False"},
+        {"BOOLEAN", "5", "i 5"},
+        {"BOOLEAN", "'yes'", "s yes"},
+        {"DATETIME", "'2024-01-02 10:11:12'", "d 2024-01-02 10:11:12.000"},
+        {"DATETIME", "'2024-01-02T10:11:12.123456+02:00'", "d 2024-01-02 08:11:12.123"},
+        {"DATETIME", "'2024-01-02- 00:00:00.000'", "s 2024-01-02- 00:00:00.000"},
+        {"DATETIME", "1700000000", "i 1700000000"},
+        {"DATETIME", "2460310.5", "d 2024-01-01 00:00:00.000"},
+        {"DATETIME", "-1.5", "f -1.5"},
+        {"TIMESTAMP", "x'41'", "x A"},
+        {"DATE", "''", "s "},
+        {"TIME", "'23:30-01:00'", "d 1899-12-30 00:30:00.000"},
+        {"INTEGER", "'abc'", "s abc"},
+        {"INTEGER", "3.5", "f 3.5"},
+        {"REAL", "'n/a'", "s n/a"},
+        {"NUMERIC(10,2)", "'none'", "s none"},
+        {"MONEY", "'free'", "s free"},
+        {"TEXT", "42", "s 42"},
+        {"VARCHAR(10)", "x'41'", "x A"},
+    };
+    test::TempFolder dir;
+    const std::string file = dir.File("kinds.db");
+    std::ofstream(file).flush();
+    auto connection = OpenZDriverConnection(SQLiteSettings(file));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Declared) + " " + c.Stored);
+        connection->Prepare("drop table if exists t", {})->Execute({});
+        connection->Prepare(std::string("create table t (v ") + c.Declared + ")", {})->Execute({});
+        connection->Prepare(std::string("insert into t values (") + c.Stored + ")", {})->Execute({});
+        auto statement = connection->Prepare("select v from t", {});
+        statement->Describe();
+        statement->Execute({});
+        const auto rows = FetchAll(*statement);
+        ASSERT_EQ(rows.size(), 1u);
+        const Value& v = rows[0][0];
+        std::string read;
+        switch (v.Type()) {
+        case VarType::Boolean: read = std::string("b ") + (v.AsBoolean() ? "True" : "False"); break;
+        case VarType::LargeInt: read = "i " + std::to_string(v.AsLargeInt()); break;
+        case VarType::Float: read = "f " + FloatToStr(v.AsFloat(), FormatSettings::English()); break;
+        case VarType::String: read = "s " + v.AsString(); break;
+        case VarType::Bytes: read = "x " + v.AsBytes(); break;
+        case VarType::DateTime: read = "d " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", v.AsDateTime()); break;
+        default: read = "other";
+        }
+        EXPECT_EQ(read, c.Read);
+    }
 }
 
 TEST(SQLiteDriver, BindsParametersByPositionAndReportsChangedRows) {

@@ -269,7 +269,7 @@ void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
     // be Null, which loses it. Any other empty text (a blank value, a text an
     // event emptied or, under BlankIfZero, a zero) is stored as Null.
     if (cell.Text.empty()) {
-        const bool emptyString = !cell.WritesText() && cell.Value().Type() == VarType::String;
+        const bool emptyString = (!cell.WritesText() || cell.OtherKind) && cell.Value().Type() == VarType::String;
         value = Value::Null();
         if (emptyString && takesEmptyText_[static_cast<std::size_t>(index)])
             value = Value(std::string());
@@ -282,6 +282,17 @@ void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
         return;
     }
     const TFieldType type = types_[static_cast<std::size_t>(index)];
+    if (cell.OtherKind) {
+        // A stored value of another kind than its field's goes as its text where the run writes texts; a
+        // column of the field's kind holds no value of it.
+        if (type == ftString) {
+            value = Value(cell.Text);
+        } else {
+            ValueNotWritten(TValueLoss::WrongKind);
+            value = Value::Null();
+        }
+        return;
+    }
     if (!cell.WritesText()) {
         // Money past the currency range is counted, not allowed to refuse the whole row.
         if (type == ftCurrency && !FitsCurrency(cell.Value())) {

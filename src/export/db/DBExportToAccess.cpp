@@ -228,8 +228,14 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     TDAORecordset& recordset = Recordset();
     const int type = recordset.FieldType(index);
     Value value = CellValue(VisibleColumn(index), cell);
-    // A Yes/No field cannot hold Null: it reads back as No, which the run counts as a value not written.
-    if (value.IsNull() && type == dbBoolean) ValueNotWritten(TValueLoss::NullAsNo);
+    if (cell.OtherKind && type != dbText && type != dbMemo && type != dbBinary && type != dbLongBinary) {
+        // A stored value of another kind than its field's has no place in a field of the column's kind.
+        ValueNotWritten(TValueLoss::WrongKind);
+        value = Value::Null();
+    } else if (value.IsNull() && type == dbBoolean) {
+        // A Yes/No field cannot hold Null: it reads back as No, which the run counts as a value not written.
+        ValueNotWritten(TValueLoss::NullAsNo);
+    }
     if (!cell.TextEdited) FitNumber(type, value);
     // A text longer than its field, which may be a table of an earlier run, is cut to what the field holds,
     // as a fixed-width file cuts it, rather than failing the whole run. A text of no more UTF-8 bytes than

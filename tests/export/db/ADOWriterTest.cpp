@@ -472,6 +472,21 @@ TEST_P(ADOWriterTest, MoneyPastTheCurrencyRangeIsLeftEmptyAndCounted) {
     EXPECT_EQ(stored, IsSQLite() ? "-1.5\nNULL\nNULL\n12345.6789\n" : "-1.5000\nNULL\nNULL\n12345.6789\n");
 }
 
+// A value its field's declared kind does not describe (SQLite keeps any value in any column) has no place in
+// the created table's column of that kind: it is left empty and counted, and the run goes on.
+TEST_P(ADOWriterTest, StoredValuesOfAnotherKindAreLeftEmptyAndCounted) {
+    auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"N", ftLargeint}, {"AT", ftDateTime}, {"OK", ftBoolean}},
+                                     {{1, Value(std::int64_t{5}), Value::FromDateTime(45293.5), true},
+                                      {2, Value("abc"), Value(std::int64_t{1700000000}), Value("yes")},
+                                      {3, Value::Null(), Value(""), false}});
+    Export(*dataSet, "Export Rows");
+    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+    EXPECT_EQ(writer_.Statistic.ValuesNotWritten, 4);
+    EXPECT_EQ(Client("select \"ID\", \"N\", case when \"AT\" is null then 'none' else 'some' end, "
+                     "case when \"OK\" is null then 'none' else 'some' end from \"Export Rows\" order by \"ID\""),
+              "1|5|some|some\n2|NULL|none|none\n3|NULL|none|some\n");
+}
+
 TEST_P(ADOWriterTest, QualifiedQuotedAndReservedNamesNameWhatTheySay) {
     const std::string schema = IsSQLite() ? "main" : "public";
     struct Case {
