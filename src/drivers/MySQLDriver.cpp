@@ -135,8 +135,11 @@ ValueKind KindOf(const MYSQL_FIELD& field, const ZColumnInfo& info) {
 // time may run past a day or be negative: it is a length of time then.
 Value TemporalValue(const MYSQL_TIME& time, enum_field_types type) {
     TDateTime clock = 0;
-    if (!TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
-                       static_cast<int>(time.second_part / 1000), clock))
+    // The microseconds below the millisecond are kept as far as the date-time holds them.
+    if (TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
+                      static_cast<int>(time.second_part / 1000), clock))
+        clock += static_cast<double>(time.second_part % 1000) / 86'400'000'000.0;
+    else
         clock = (time.hour * 3600.0 + time.minute * 60.0 + time.second + time.second_part / 1e6) / 86400.0;
     if (type == MYSQL_TYPE_TIME) return Value::FromDateTime(time.neg ? -clock : clock);
     TDateTime date = 0;

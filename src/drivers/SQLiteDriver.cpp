@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmar {
 
@@ -218,8 +219,9 @@ private:
                     return;
                 }
             } else if (storage == SQLITE_FLOAT) {
-                // A Julian day number, as SQLite's julianday() gives.
-                out.SetDateTime(sqlite3_value_double(value) - 2415018.5);
+                // A Julian day number, as SQLite's julianday() gives: whole milliseconds, which a double of
+                // that size holds only to a few hundredths of one.
+                out.SetDateTime(std::round((sqlite3_value_double(value) - 2415018.5) * 86'400'000) / 86'400'000);
                 return;
             }
             break;

@@ -38,6 +38,7 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) 
 
 bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
     int hour = 0, minute = 0, second = 0, millisecond = 0;
+    double belowMillisecond = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
     if (!ReadDigits(text, pos, 2, minute)) return false;
     if (pos < text.size() && text[pos] == ':') {
@@ -46,16 +47,25 @@ bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
         if (pos < text.size() && text[pos] == '.') {
             ++pos;
             int scale = 100;
+            double step = 0.1;
             const std::size_t start = pos;
             while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
-                millisecond += (text[pos] - '0') * scale;
-                scale /= 10;
+                if (scale > 0) {
+                    millisecond += (text[pos] - '0') * scale;
+                    scale /= 10;
+                } else {
+                    belowMillisecond += (text[pos] - '0') * step;
+                    step /= 10;
+                }
                 ++pos;
             }
             if (pos == start) return false;
         }
     }
-    return TryEncodeTime(hour, minute, second, millisecond, result);
+    if (!TryEncodeTime(hour, minute, second, millisecond, result)) return false;
+    // Microseconds are kept as far as the date-time holds them, so that a run can tell what it cuts.
+    result += belowMillisecond / 86'400'000;
+    return true;
 }
 
 } // namespace

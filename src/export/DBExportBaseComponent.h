@@ -100,6 +100,12 @@ protected:
     // Counts a value the target could not hold whole, in the column of the data cell being written (none
     // outside the rows); the run then ends with a message saying how many, where and why.
     void ValueNotWritten(TValueLoss reason);
+    // Whether the column's date-times keep their time of day in the target; where they do not, the time is
+    // counted as dropped whole rather than its fractions of a second.
+    virtual bool KeepsTimeOfDay(const TSMEColumn& column) const {
+        (void)column;
+        return true;
+    }
     // The cell text in the target's character set; binary values pass unchanged.
     virtual void ConvertCellText(TSMECell& cell) const;
     // Whether the format's own encoding can hold UTF-8 text, so that its Windows character set is the
@@ -130,6 +136,10 @@ private:
     std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
+    // Counts a date-time's part of a millisecond, which no target writes.
+    void CountTimeBelowMillisecond(const TSMEColumn& column, const Value& value);
+    // A value's conversion error as the user reads it: in which column and row of data it happened.
+    std::string AtCurrentCell(const std::string& message) const;
     // Records the run has exported, for the window's last count.
     int recordsExported_ = 0;
     // The data cell being written, for the losses: its column (none outside the rows) and record.

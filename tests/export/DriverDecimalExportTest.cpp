@@ -65,6 +65,15 @@ const DriverCase driverCases[] = {
      "n 150.0|n -1234567890.25|",
      "N 150.00|N -1234567890.25|",
      "integer 150|real -1234567890.25|"},
+    // The ends of a NUMERIC(18,4), which the currency range holds exactly, with more digits than a double.
+    {"FirebirdLimits",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
+     {},
+     "select cast(922337203685477.5807 as numeric(18,4)) as D, cast(-922337203685477.5808 as numeric(18,4)) as L "
+     "from rdb$database",
+     "s 922337203685477.5807|s -922337203685477.5808|",
+     "N 922337203685477.5807|N -922337203685477.5808|",
+     "real 922337203685478.0|real -922337203685478.0|"},
     {"PostgreSQL",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
      {},
