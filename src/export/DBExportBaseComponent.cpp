@@ -440,7 +440,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
             FieldValueText(cell.Field, cell.Text);
             cell.Type = GetFieldCellType(cell.Field);
             cell.ReferValue(cell.Field->Stored());
-            CountTimeBelowMillisecond(column, cell.Value());
+            CutTimeBelowMillisecond(column, cell);
         } else {
             Value value;
             engine.GetValue(column, value);
@@ -449,16 +449,18 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
                                     : value.AsString(runFormats_);
             cell.Type = CellTypeOfValue(engine.GetFieldType(column), Value(cell.Text), BlankIfZero);
             cell.SetValue(std::move(value));
-            CountTimeBelowMillisecond(column, cell.Value());
+            CutTimeBelowMillisecond(column, cell);
         }
         break;
     }
 }
 
-// Every format writes a date-time to the millisecond at most, most of them through the run's date formats.
-void TDBExportBaseComponent::CountTimeBelowMillisecond(const TSMEColumn& column, const Value& value) {
-    if (value.Type() == VarType::DateTime && HasTimeBelowMillisecond(value.AsDateTime()) && KeepsTimeOfDay(column))
-        ValueNotWritten(TValueLoss::FractionDropped);
+// Every format writes a date-time to the millisecond at most, most of them through the run's date formats;
+// those that write it as a number get it cut as the others do, which no reader rounds into the next second.
+void TDBExportBaseComponent::CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell) {
+    if (cell.Value().Type() != VarType::DateTime || !HasTimeBelowMillisecond(cell.Value().AsDateTime())) return;
+    cell.SetValue(Value::FromDateTime(CutBelowMillisecond(cell.Value().AsDateTime())));
+    if (KeepsTimeOfDay(column)) ValueNotWritten(TValueLoss::FractionDropped);
 }
 
 void TDBExportBaseComponent::FinishCell(TSMECell& cell) {

@@ -136,8 +136,8 @@ private:
     std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
-    // Counts a date-time's part of a millisecond, which no target writes.
-    void CountTimeBelowMillisecond(const TSMEColumn& column, const Value& value);
+    // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
+    void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
     // A value's conversion error as the user reads it: in which column and row of data it happened.
     std::string AtCurrentCell(const std::string& message) const;
     // Records the run has exported, for the window's last count.

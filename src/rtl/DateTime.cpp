@@ -113,6 +113,12 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
     millisecond = static_cast<int>(msec % 1000);
 }
 
+TDateTime CutBelowMillisecond(TDateTime value) {
+    const DayAndTime split = Split(value);
+    const double time = static_cast<double>(split.MSec) / kMSecsPerDay;
+    return static_cast<double>(split.Day) + (value < 0 ? -time : time);
+}
+
 bool HasTimeBelowMillisecond(TDateTime value) {
     return value > kMinDateTime - 1 && value < kMaxDateTime && Split(value).BelowMSecCut;
 }

@@ -17,6 +17,8 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 // True when the value holds a part of a millisecond (beyond the double's own precision) that decoding cuts;
 // false for a value outside the calendar.
 bool HasTimeBelowMillisecond(TDateTime value);
+// The date-time as decoding reads it, without the part of a millisecond that decoding cuts.
+TDateTime CutBelowMillisecond(TDateTime value);
 int DayOfWeek(TDateTime value); // 1 = Sunday
 bool IsLeapYear(int year);
 TDateTime Now();
