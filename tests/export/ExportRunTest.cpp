@@ -459,6 +459,34 @@ TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {
     }
 }
 
+// The last instant a server keeps, 9999-12-31 23:59:59.9999, stays in its year in every format that writes
+// dates as text.
+TEST(ExportDateTest, NoWriterCarriesTheLastInstantIntoTheYear10000) {
+    const double last = EncodeDate(9999, 12, 31) + 863'999'999.0 / 864'000'000;
+    const std::pair<const char*, std::function<std::unique_ptr<TDBExportBaseComponent>()>> cases[] = {
+        {"txt", [] { return std::make_unique<TDBExportToText>(); }},
+        {"htm", [] { return std::make_unique<TDBExportToHTML>(); }},
+        {"xml", [] { return std::make_unique<TDBExportToXML>(); }},
+        {"sql", [] { return std::make_unique<TDBExportToSQL>(); }},
+        {"ldif", [] { return std::make_unique<TDBExportToLDIF>(); }},
+        {"rtf", [] { return std::make_unique<TDBExportToRTF>(); }},
+        {"doc", [] { return std::make_unique<TDBExportToWord>(); }},
+    };
+    for (const auto& [extension, make] : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"STAMP", ftDateTime}}, {{Value::FromDateTime(last)}});
+        const std::unique_ptr<TDBExportBaseComponent> w = make();
+        UseDataSet(*w, *ds);
+        w->FileName = dir.File(std::string("out.") + extension);
+        w->Execute();
+        ASSERT_EQ(w->Statistic.Result, erCompleted) << extension;
+        const std::string written = ReadFile(w->FileName);
+        EXPECT_NE(written.find("9999"), std::string::npos) << extension;
+        EXPECT_EQ(written.find("10000"), std::string::npos) << extension;
+    }
+}
+
 TEST_F(ExportRunTest, AWindowThatCannotBeMadeIsReportedAndTheRunGoesOn) {
     w_.AnimatedStatus = true;
     ui_.FailToCreateWindow = true;
