@@ -125,6 +125,10 @@ private:
     // Discards the files not committed, closes the window and gives back the cursor, the controls and the
     // engine; idempotent.
     void ReleaseRun();
+    // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
+    void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
+    // A value's conversion error as the user reads it: in which column and row of data it happened.
+    std::string AtCurrentCell(const std::string& message) const;
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;
@@ -136,10 +140,6 @@ private:
     std::vector<std::string> writtenFiles_;
     FormatSettings runFormats_;
     std::string textBeforeEvent_;
-    // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
-    void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
-    // A value's conversion error as the user reads it: in which column and row of data it happened.
-    std::string AtCurrentCell(const std::string& message) const;
     // Records the run has exported, for the window's last count.
     int recordsExported_ = 0;
     // The data cell being written, for the losses: its column (none outside the rows) and record.
