@@ -91,7 +91,7 @@ void GeneralFloatText(double value, int precision, const FormatSettings& fs, std
         text = NonFiniteText(value);
         return;
     }
-    const DecimalDigits digits = DecimalDigits::FromDouble(value, precision);
+    const DecimalDigits digits = DecimalDigits::FiniteFromDouble(value, precision);
     text = digits.Sign();
     text += digits.GeneralText(precision, fs.DecimalSeparator, 0);
 }

@@ -28,16 +28,13 @@ TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks) 
     return date < 0 ? date - time : date + time;
 }
 
+// The time to the millisecond as the runtime decodes it: a part of one is cut, never carried into the next
+// second or day.
 void ZDecodeDateTime(TDateTime value, int& year, int& month, int& day, std::int64_t& timeTicks) {
-    double whole = std::trunc(value);
-    timeTicks = std::llround(std::fabs(value - whole) * static_cast<double>(ZTicksPerDay));
-    // Keep the time on millisecond steps, as the runtime's date-times carry no finer time.
-    timeTicks = (timeTicks + 5) / 10 * 10;
-    if (timeTicks >= ZTicksPerDay) {
-        timeTicks -= ZTicksPerDay;
-        whole += 1;
-    }
-    DecodeDate(whole, year, month, day);
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeDate(value, year, month, day);
+    DecodeTime(value, hour, minute, second, millisecond);
+    timeTicks = (((hour * 60LL + minute) * 60 + second) * 1000 + millisecond) * (ZTicksPerDay / 86'400'000);
 }
 
 TParsedSQL ZReparseParams(TParams& params, const std::string& sql, const TSQLLiteralRules& rules) {

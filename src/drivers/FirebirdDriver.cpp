@@ -173,7 +173,8 @@ ZColumnInfo ColumnInfo(const XSQLVAR& var) {
                                                          -var.sqlscale);
             info.DataType = exact.DataType;
             info.Size = exact.Size;
-            info.Precision = exact.Precision;
+            // The server keeps any value its integer holds, whatever digits were declared: one digit more.
+            info.Precision = exact.Precision + 1;
         }
         break;
     case SQL_FLOAT:

@@ -155,16 +155,14 @@ std::string TemporalText(const MYSQL_TIME& time, enum_field_types type, unsigned
 // keeps for none) have no date-time value: they are handed on as the text the server shows for them.
 Value TemporalValue(const MYSQL_TIME& time, enum_field_types type, unsigned decimals) {
     TDateTime clock = 0;
-    if (type == MYSQL_TYPE_TIME) {
-        if (time.neg || !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
-                                       static_cast<int>(time.second), static_cast<int>(time.second_part / 1000), clock))
-            return Value(TemporalText(time, type, decimals));
-        return Value::FromDateTime(clock);
-    }
+    if (time.neg || !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
+                                   static_cast<int>(time.second), static_cast<int>(time.second_part / 1000), clock))
+        return Value(TemporalText(time, type, decimals));
+    // The microseconds below the millisecond are kept as far as the date-time holds them.
+    clock += static_cast<double>(time.second_part % 1000) / 86'400'000'000.0;
+    if (type == MYSQL_TYPE_TIME) return Value::FromDateTime(clock);
     TDateTime date = 0;
-    if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date) ||
-        !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute), static_cast<int>(time.second),
-                       static_cast<int>(time.second_part / 1000), clock))
+    if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date))
         return Value(TemporalText(time, type, decimals));
     return Value::FromDateTime(date < 0 ? date - clock : date + clock);
 }

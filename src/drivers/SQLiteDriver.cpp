@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace velmar {
@@ -232,10 +233,11 @@ private:
                     return;
                 }
             } else if (storage == SQLITE_FLOAT) {
-                // A Julian day number, as SQLite's julianday() gives, within the days its date functions read.
+                // A Julian day number, as SQLite's julianday() gives, within the days its date functions read:
+                // whole milliseconds, which a double of that size holds only to a few hundredths of one.
                 const double julianDay = sqlite3_value_double(value);
                 if (julianDay >= 0 && julianDay <= 5373484.5) {
-                    out.SetDateTime(julianDay - 2415018.5);
+                    out.SetDateTime(std::round((julianDay - 2415018.5) * 86'400'000) / 86'400'000);
                     return;
                 }
             }

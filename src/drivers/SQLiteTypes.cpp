@@ -39,7 +39,7 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) 
     return true;
 }
 
-// HH:MM[:SS[.F...]] as the time of day it gives; a fraction of any length is rounded to milliseconds.
+// HH:MM[:SS[.F...]] as the time of day it gives, with a fraction of any length.
 bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
     int hour = 0, minute = 0, second = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
@@ -58,8 +58,9 @@ bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
         }
     }
     if (hour > 23 || minute > 59 || second > 59) return false;
-    const double milliseconds = std::round(((hour * 60.0 + minute) * 60.0 + second + fraction) * 1000.0);
-    result = milliseconds / kMillisecondsPerDay;
+    // Fractions below the millisecond are kept as far as the date-time holds them, so that a run can tell
+    // what it cuts.
+    result = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + fraction * 1000.0) / kMillisecondsPerDay;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "drivers/ZExactNumeric.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace velmar {
@@ -15,7 +16,10 @@ bool ParseCurrency(std::string_view text, Currency& result) {
     std::size_t pos = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative || (!text.empty() && text[0] == '+')) ++pos;
-    std::int64_t scaled = 0;
+    // The magnitude may reach the smallest currency's, one past the largest.
+    const std::uint64_t limit =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+    std::uint64_t scaled = 0;
     int decimals = -1;
     bool digits = false;
     for (; pos < text.size(); ++pos) {
@@ -29,17 +33,18 @@ bool ParseCurrency(std::string_view text, Currency& result) {
             if (c != '0') return false; // a fifth decimal a currency cannot keep
             continue;
         }
-        if (scaled > (std::numeric_limits<std::int64_t>::max() - 9) / 10) return false;
-        scaled = scaled * 10 + (c - '0');
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (scaled > (limit - digit) / 10) return false;
+        scaled = scaled * 10 + digit;
         digits = true;
         if (decimals >= 0) ++decimals;
     }
     if (!digits) return false;
     for (int d = decimals < 0 ? 0 : decimals; d < kCurrencyScale; ++d) {
-        if (scaled > std::numeric_limits<std::int64_t>::max() / 10) return false;
+        if (scaled > limit / 10) return false;
         scaled *= 10;
     }
-    result.Scaled = negative ? -scaled : scaled;
+    result.Scaled = negative ? static_cast<std::int64_t>(0 - scaled) : static_cast<std::int64_t>(scaled);
     return true;
 }
 

@@ -363,6 +363,12 @@ void TDBExportBaseComponent::ValueNotWritten(TValueLoss reason) {
     Statistic.Losses.Note(name, reason, lossRecord_ + 1);
 }
 
+std::string TDBExportBaseComponent::AtCurrentCell(const std::string& message) const {
+    if (lossColumn_ == nullptr) return message;
+    const std::string& name = lossColumn_->FieldName.empty() ? lossColumn_->Title.Caption : lossColumn_->FieldName;
+    return "Column " + name + ", row " + std::to_string(lossRecord_ + 1) + ": " + message;
+}
+
 void TDBExportBaseComponent::WalkRecords() {
     TSMECustomDataEngine& engine = *engine_;
     const std::string exporting = GetLanguageString(SMsgExporting);
@@ -379,7 +385,13 @@ void TDBExportBaseComponent::WalkRecords() {
                     break;
                 }
             }
-            ExportRecord(record);
+            try {
+                ExportRecord(record);
+            } catch (const EConvertError& e) {
+                throw EConvertError(AtCurrentCell(e.what()));
+            } catch (const EVariantTypeCastError& e) {
+                throw EVariantTypeCastError(AtCurrentCell(e.what()));
+            }
             lossColumn_ = nullptr;
             recordsExported_ = ++record;
         }
@@ -431,6 +443,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
             FieldValueText(cell.Field, cell.Text);
             cell.Type = GetFieldCellType(cell.Field);
             cell.ReferValue(cell.Field->Stored());
+            CutTimeBelowMillisecond(column, cell);
         } else {
             Value value;
             engine.GetValue(column, value);
@@ -439,6 +452,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
                                     : value.AsString(runFormats_);
             cell.Type = CellTypeOfValue(engine.GetFieldType(column), Value(cell.Text), BlankIfZero);
             cell.SetValue(std::move(value));
+            CutTimeBelowMillisecond(column, cell);
         }
         break;
     }
@@ -460,6 +474,14 @@ void TDBExportBaseComponent::OtherKindCell(TSMECell& cell) const {
         cell.Text = UpperHex(stored.AsBytes());
     else
         cell.Field->AsString(cell.Text, runFormats_);
+}
+
+// Every format writes a date-time to the millisecond at most, most of them through the run's date formats;
+// those that write it as a number get it cut as the others do, which no reader rounds into the next second.
+void TDBExportBaseComponent::CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell) {
+    if (cell.Value().Type() != VarType::DateTime || !HasTimeBelowMillisecond(cell.Value().AsDateTime())) return;
+    cell.SetValue(Value::FromDateTime(CutBelowMillisecond(cell.Value().AsDateTime())));
+    if (KeepsTimeOfDay(column)) ValueNotWritten(TValueLoss::FractionDropped);
 }
 
 void TDBExportBaseComponent::FinishCell(TSMECell& cell) {

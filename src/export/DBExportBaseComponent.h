@@ -103,6 +103,12 @@ protected:
     // Counts a value the target could not hold whole, in the column of the data cell being written (none
     // outside the rows); the run then ends with a message saying how many, where and why.
     void ValueNotWritten(TValueLoss reason);
+    // Whether the column's date-times keep their time of day in the target; where they do not, the time is
+    // counted as dropped whole rather than its fractions of a second.
+    virtual bool KeepsTimeOfDay(const TSMEColumn& column) const {
+        (void)column;
+        return true;
+    }
     // The cell text in the target's character set; binary values pass unchanged.
     virtual void ConvertCellText(TSMECell& cell) const;
     // Whether the format's own encoding can hold UTF-8 text, so that its Windows character set is the
@@ -122,6 +128,10 @@ private:
     // Discards the files not committed, closes the window and gives back the cursor, the controls and the
     // engine; idempotent.
     void ReleaseRun();
+    // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
+    void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
+    // A value's conversion error as the user reads it: in which column and row of data it happened.
+    std::string AtCurrentCell(const std::string& message) const;
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;

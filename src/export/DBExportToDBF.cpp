@@ -326,6 +326,12 @@ void TDBExportToDBF::FillDescriptor(FieldDescriptor& d, const TSMEColumn& column
     }
 }
 
+bool TDBExportToDBF::KeepsTimeOfDay(const TSMEColumn& column) const {
+    FieldDescriptor d;
+    FillDescriptor(d, column, column.Width);
+    return d.Type != 'D';
+}
+
 void TDBExportToDBF::SetColumnWidth(int col, int width) {
     if (col < 0 || static_cast<std::size_t>(col) >= fields_.size()) return;
     FieldDescriptor& d = fields_[static_cast<std::size_t>(col)];

@@ -32,6 +32,8 @@ public:
 protected:
     // Character fields are bytes of one code page.
     bool HoldsUtf8() const override { return false; }
+    // A date field drops the time of day, and counts it so.
+    bool KeepsTimeOfDay(const TSMEColumn& column) const override;
     void Prepare() override;
     void CreateFileStream(const std::string& fileName) override;
     void WriteString(std::string_view s) override;

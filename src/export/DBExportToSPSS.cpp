@@ -26,6 +26,7 @@ constexpr std::uint8_t kSystemMissing = 255;
 constexpr int kBias = 100;
 // Days from 14 October 1582, where the format's dates count from, to 30 December 1899.
 constexpr double kGregorianToDateTime = 115859.0;
+constexpr double kSecondsPerDay = 86400.0;
 // A long string takes one segment variable per 252 bytes of its width; each segment but the last is 255
 // bytes wide and holds the next 255 bytes of the text, the last is as wide as the rest of the width.
 constexpr int kSegmentBytes = 252;
@@ -65,11 +66,18 @@ bool IsReservedWord(const std::string& name) {
     return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return name == w; });
 }
 
+// Seconds of a date-time's time of day, to the millisecond as the date-time decodes (never rounded up
+// into the next day).
+double SecondsOfDay(TDateTime value) {
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeTime(value, hour, minute, second, millisecond);
+    return ((hour * 60 + minute) * 60 + second) + millisecond / 1000.0;
+}
+
 // Seconds of a date-time value in the format's count from 14 October 1582, to the millisecond.
 double GregorianSeconds(TDateTime value, bool wholeDay) {
-    const double day = std::trunc(value);
-    const double time = wholeDay ? 0.0 : std::fabs(value - day);
-    return std::round(((day + kGregorianToDateTime) + time) * 86400.0 * 1000.0) / 1000.0;
+    const double days = std::trunc(value) + kGregorianToDateTime;
+    return days * kSecondsPerDay + (wholeDay ? 0.0 : SecondsOfDay(value));
 }
 
 int SegmentCount(int width) { return width <= 255 ? 1 : (width + kSegmentBytes - 1) / kSegmentBytes; }
@@ -367,8 +375,14 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
             }
         }
         // A time of day is a duration in seconds, not a point in the calendar.
-        value = v.Kind == ctTime ? std::round(std::fabs(dt - std::trunc(dt)) * 86400.0 * 1000.0) / 1000.0
-                                 : GregorianSeconds(dt, v.Kind == ctDate);
+        try {
+            if (known) value = v.Kind == ctTime ? SecondsOfDay(dt) : GregorianSeconds(dt, v.Kind == ctDate);
+        } catch (const EConvertError&) {
+            known = false; // a value outside the calendar
+        }
+        // The count starts at 14 October 1582, the eve of the Gregorian calendar: readers show an earlier
+        // date, and that eve itself, as blank. The seconds stay in the file for readers that go further back.
+        if (known && v.Kind != ctTime && value < kSecondsPerDay) ValueNotWritten(TValueLoss::DateBeforeCalendar);
         break;
     }
     default: known = false; break;

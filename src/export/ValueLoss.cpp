@@ -19,6 +19,8 @@ const char* ValueLossText(TValueLoss reason) {
     case TValueLoss::Characters: return "characters the file cannot hold, replaced";
     case TValueLoss::TextCut: return "text cut to what its field or cell holds";
     case TValueLoss::TimeDropped: return "time of day dropped from a date field";
+    case TValueLoss::FractionDropped: return "fractions of a second dropped";
+    case TValueLoss::DateBeforeCalendar: return "dates before 15 October 1582, which readers show as blank";
     case TValueLoss::NumberRounded: return "numbers the format holds with fewer digits";
     case TValueLoss::OutOfRange: return "numbers past the range of their field, left empty";
     case TValueLoss::NotFinite: return "infinities or NaN the format has no value for";

@@ -10,6 +10,8 @@ enum class TValueLoss {
     Characters, // characters the file or its fonts cannot hold, replaced
     TextCut, // a text longer than its field or cell holds
     TimeDropped, // a date field keeps no time of day
+    FractionDropped, // a part of a millisecond the format's date-times do not hold
+    DateBeforeCalendar, // a date before the first day the format's readers show
     NumberRounded, // a number the format holds with fewer digits
     OutOfRange, // a number past the range of its field, left empty
     NotFinite, // an infinity or NaN the format has no value for

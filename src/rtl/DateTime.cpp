@@ -15,6 +15,8 @@ constexpr std::int64_t kMSecsPerDay = 86'400'000;
 constexpr std::int64_t kUnixDateDelta = 25'569;
 constexpr double kMinDateTime = -693'593.0; // 0001-01-01
 constexpr double kMaxDateTime = 2'958'466.0; // the day after 9999-12-31
+// How far multiplying a fraction of a day by the milliseconds of a day may miss, in milliseconds.
+constexpr double kProductPrecision = 1e-6;
 
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
     year -= month <= 2;
@@ -37,22 +39,28 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day) {
     year = static_cast<int>(static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2));
 }
 
-// The day number and the milliseconds of the day of a date-time, rounded to the nearest millisecond.
-// Rounding up past 23:59:59.999 moves to 00:00 of the next day, so date and time always agree.
+// The day number and the milliseconds of the day of a date-time. A fraction of a millisecond is cut, never
+// rounded up: 23:59:59.9999 stays in its second and its day (on 9999-12-31 it would else become a year no
+// calendar shows). Only a value within the double's own precision below a millisecond of the same day is
+// that millisecond, as date-times made of whole milliseconds lie just below them as often as on them.
 struct DayAndTime {
     std::int64_t Day;
     std::int64_t MSec;
+    bool BelowMSecCut = false; // a part of a millisecond, beyond the double's precision, was cut
 };
 
 DayAndTime Split(TDateTime value) {
     if (!(value > kMinDateTime - 1 && value < kMaxDateTime))
         throw EConvertError("'" + FloatToStr(value) + "' is not a valid date and time");
     DayAndTime result{static_cast<std::int64_t>(std::trunc(value)), 0};
-    result.MSec = std::llround(std::fabs(value - static_cast<double>(result.Day)) * kMSecsPerDay);
-    if (result.MSec >= kMSecsPerDay) {
-        result.MSec -= kMSecsPerDay;
-        ++result.Day;
-    }
+    const double msec = std::fabs(value - static_cast<double>(result.Day)) * kMSecsPerDay;
+    const double precision =
+        (std::nextafter(std::fabs(value), kMaxDateTime) - std::fabs(value)) * kMSecsPerDay + kProductPrecision;
+    result.MSec = static_cast<std::int64_t>(std::floor(msec));
+    if (static_cast<double>(result.MSec + 1) - msec <= precision && result.MSec + 1 < kMSecsPerDay)
+        ++result.MSec;
+    else
+        result.BelowMSecCut = msec - static_cast<double>(result.MSec) > precision;
     return result;
 }
 
@@ -103,6 +111,16 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
     minute = static_cast<int>(msec / 60'000 % 60);
     second = static_cast<int>(msec / 1000 % 60);
     millisecond = static_cast<int>(msec % 1000);
+}
+
+TDateTime CutBelowMillisecond(TDateTime value) {
+    const DayAndTime split = Split(value);
+    const double time = static_cast<double>(split.MSec) / kMSecsPerDay;
+    return static_cast<double>(split.Day) + (value < 0 ? -time : time);
+}
+
+bool HasTimeBelowMillisecond(TDateTime value) {
+    return value > kMinDateTime - 1 && value < kMaxDateTime && Split(value).BelowMSecCut;
 }
 
 int DayOfWeek(TDateTime value) {

@@ -4,8 +4,9 @@
 
 namespace velmar {
 
-// Dates and times, as days since 1899-12-30. Decoding rounds to the nearest millisecond, carrying into
-// the next day rather than showing 24:00; a value before 0001-01-01, after 9999-12-31 or not a number
+// Dates and times, as days since 1899-12-30. Decoding cuts a fraction of a millisecond rather than rounding
+// it up into the next second or day (a value within the double's precision below a millisecond of the same
+// day is that millisecond); a value before 0001-01-01, after 9999-12-31 or not a number
 // raises EConvertError ("'%s' is not a valid date and time") wherever it is decoded or formatted.
 TDateTime EncodeDate(int year, int month, int day); // EConvertError on a bad date
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond); // EConvertError on a bad time
@@ -13,6 +14,11 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
+// True when the value holds a part of a millisecond (beyond the double's own precision) that decoding cuts;
+// false for a value outside the calendar.
+bool HasTimeBelowMillisecond(TDateTime value);
+// The date-time as decoding reads it, without the part of a millisecond that decoding cuts.
+TDateTime CutBelowMillisecond(TDateTime value);
 int DayOfWeek(TDateTime value); // 1 = Sunday
 bool IsLeapYear(int year);
 TDateTime Now();

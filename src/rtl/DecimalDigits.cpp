@@ -58,6 +58,19 @@ DecimalDigits DecimalDigits::ShortestOf(double value) {
     return result;
 }
 
+DecimalDigits DecimalDigits::FiniteFromDouble(double value, int significant) {
+    DecimalDigits result = FromDouble(value, significant);
+    // Only a value above the largest number of 15 digits, 1.79769313486231e308, can round past the largest
+    // double; below 15 digits the bound is lower, and 1e308 covers them all.
+    if (std::fabs(value) <= 1e308) return result;
+    const std::string text =
+        result.Digits.substr(0, 1) + "." + result.Digits.substr(1) + "e" + std::to_string(result.Exponent - 1);
+    double back = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), back).ec == std::errc::result_out_of_range)
+        return ShortestOf(value);
+    return result;
+}
+
 void DecimalDigits::TakeScientific(const char* text, const char* end) {
     // "d.dddde+XX" or "de+XX"
     const char* e = std::find(text, end, 'e');

@@ -19,6 +19,9 @@ struct DecimalDigits {
     // A finite double with the fewest digits (up to 17) that read back as it: the number that was written
     // to get the double, however many digits it had.
     static DecimalDigits ShortestOf(double value);
+    // FromDouble's digits, except for a double so near the largest that they would read back as infinity:
+    // that one keeps ShortestOf's, the text of a number being for reading back.
+    static DecimalDigits FiniteFromDouble(double value, int significant = 15);
     // The integer `magnitude` divided by 10^scale.
     static DecimalDigits FromScaled(std::uint64_t magnitude, bool negative, int scale);
 

@@ -37,12 +37,8 @@ std::string FloatToStr(double value) { return FloatToStr(value, DefaultFormatSet
 
 std::string FloatToStr(double value, const FormatSettings& fs) {
     if (!std::isfinite(value)) return NonFiniteText(value);
-    // Rounded to 15 digits, the largest doubles would read back as infinity: they keep the digits that
-    // read back as themselves.
-    constexpr double largestFifteenDigits = 1.79769313486231e308;
-    const int precision = std::fabs(value) > largestFifteenDigits ? 17 : 15;
-    const DecimalDigits digits = DecimalDigits::FromDouble(value, precision);
-    return digits.Sign() + digits.GeneralText(precision, fs.DecimalSeparator, 0);
+    const DecimalDigits digits = DecimalDigits::FiniteFromDouble(value);
+    return digits.Sign() + digits.GeneralText(15, fs.DecimalSeparator, 0);
 }
 
 std::string ExactFloatText(double value) {

@@ -124,8 +124,10 @@ public:
             {"bigint", "", {Value(INT64_MAX)}, ftLargeint, -1, -1, Value(INT64_MAX)},
             {"numeric(9,2)", "", {Value(Currency{-12345678900})}, ftBCD, -1, -1, Value(Currency{-12345678900})},
             {"numeric(18,4)", "", {Value("-99999999999999.9999")}, ftBCD, -1, -1, Value(Currency{-999999999999999999})},
-            // Beyond the declared digits, as the server allows, the exact text comes back.
-            {"numeric(18,4)", "", {Value(Currency{INT64_MIN})}, ftBCD, -1, -1, Value("-922337203685477.5808")},
+            // Beyond the declared digits, as the server allows, to the ends of its integer, which a currency
+            // holds exactly.
+            {"numeric(18,4)", "", {Value(Currency{INT64_MIN})}, ftBCD, -1, 19, Value(Currency{INT64_MIN})},
+            {"numeric(18,4)", "", {Value(Currency{INT64_MAX})}, ftBCD, -1, 19, Value(Currency{INT64_MAX})},
             {"numeric(18,2)", "", {Value("92233720368547758.07")}, ftFMTBcd, -1, -1, Value("92233720368547758.07")},
             {"numeric(18,6)", "", {Value("-0.000001")}, ftFMTBcd, -1, -1, Value(-0.000001)},
             {"numeric(10,2)", "", {Value("150.00")}, ftFMTBcd, -1, -1, Value(150.0)},
@@ -162,6 +164,14 @@ public:
              -1,
              -1,
              at(2024, 2, 29, 12, 30, 15, 250)},
+            // A part of a millisecond is cut as the runtime decodes it, never carried into the year 10000.
+            {"timestamp",
+             "",
+             {Value::FromDateTime(DateTimeOf(9999, 12, 31) + 863'999'999.0 / 864'000'000), ftDateTime},
+             ftDateTime,
+             -1,
+             -1,
+             at(9999, 12, 31, 23, 59, 59, 999)},
             {"boolean", "", {Value(true)}, ftBoolean, -1, -1, Value(true)},
             {"boolean", "", {Value(false)}, ftBoolean, -1, -1, Value(false)},
             {"varchar(20)", "", {Value("Grüße 日本 Москва")}, ftString, -1, -1, Value("Grüße 日本 Москва")},

@@ -3,6 +3,7 @@
 #include "drivers/ZQuery.h"
 #include "export/DBExportToDBF.h"
 #include "export/DBExportToSQL.h"
+#include "export/DBExportToText.h"
 #include "export/DBExportToXLS.h"
 #include "rtl/FormatSettings.h"
 #include "support/DriverPackServer.h"
@@ -18,7 +19,7 @@
 namespace velmar::test {
 namespace {
 
-// Exact decimals and money as each driver reads them, exported to the formats that tell a number from a
+// Exact decimals and money as each driver reads them, exported to text and to the formats that tell a number from a
 // text: each value a double holds to its written digits is a number, and a value past the currency range
 // neither stops the run nor loses a digit.
 struct DriverCase {
@@ -27,6 +28,7 @@ struct DriverCase {
     std::function<std::optional<std::string>(TZConnection&, const TempFolder&)> Connect;
     std::vector<std::string> Setup;
     const char* Query;
+    const char* Text; // the text file's data line, "|" between the values
     const char* Xls; // xlrd: each cell of the data row, its kind and value
     const char* Dbf; // dbfread: each field's type and the row's value as written
     const char* Script; // sqlite3 loading the script: each column's type and value
@@ -55,6 +57,7 @@ const DriverCase driverCases[] = {
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
      {},
      "select cast(99.99 as decimal(19,4)) as D, cast(-12345678901234567.8901 as decimal(21,4)) as L",
+     "99.99|-12345678901234567.8901",
      "n 99.99|s -12345678901234567.8901|",
      "N 99.9900|N -12345678901234567.8901|",
      "real 99.99|integer -12345678901234568|"},
@@ -62,13 +65,25 @@ const DriverCase driverCases[] = {
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
      {},
      "select cast(150 as numeric(10,2)) as D, cast(-1234567890.25 as numeric(12,2)) as L from rdb$database",
+     "150|-1234567890.25",
      "n 150.0|n -1234567890.25|",
      "N 150.00|N -1234567890.25|",
      "integer 150|real -1234567890.25|"},
+    // The ends of a NUMERIC(18,4), which the currency range holds exactly, with more digits than a double.
+    {"FirebirdLimits",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
+     {},
+     "select cast(922337203685477.5807 as numeric(18,4)) as D, cast(-922337203685477.5808 as numeric(18,4)) as L "
+     "from rdb$database",
+     "922337203685477.5807|-922337203685477.5808",
+     "s 922337203685477.5807|s -922337203685477.5808|",
+     "N 922337203685477.5807|N -922337203685477.5808|",
+     "real 922337203685478.0|real -922337203685478.0|"},
     {"PostgreSQL",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
      {},
      "select 99.99::numeric(19,4) as D, '-1000000.50'::money as L",
+     "99.99|-1000000.5",
      "n 99.99|n -1000000.5|",
      "N 99.9900|N -1000000.5000|",
      "real 99.99|real -1000000.5|"},
@@ -77,6 +92,7 @@ const DriverCase driverCases[] = {
      ConnectSQLite,
      {"create table t (d numeric(18,4), l money)", "insert into t values (1e20, 922337203685477.5807)"},
      "select d as D, l as L from t",
+     "1E20|922337203685478",
      "n 1e+20|n 922337203685477.6|",
      "N 1e+20|N 922337203685477.6000|",
      "real 1.0e+20|real 922337203685478.0|"},
@@ -127,6 +143,11 @@ protected:
 
 TEST_P(DriverDecimalExportTest, ExactDecimalsAreNumbers) {
     const DriverCase& c = GetParam();
+    TDBExportToText text;
+    text.Separator = "|";
+    Export(text, "decimals.txt");
+    EXPECT_EQ(ReadFile(text.FileName), std::string(c.Text) + "\r\n");
+
     TDBExportToXLS xls;
     xls.AddTitle = true;
     Export(xls, "decimals.xls");

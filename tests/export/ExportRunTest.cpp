@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace velmar::test {
@@ -390,6 +392,99 @@ TEST_F(ExportRunTest, AnErrorWhileFinishingFailsTheRunAndStillReleasesIt) {
     EXPECT_FALSE(ui_.WindowOpen);
     EXPECT_EQ(DefaultFormatSettings().DecimalSeparator, ".");
     EXPECT_EQ(w_.Engine(), nullptr);
+}
+
+// A value no conversion takes stops the run with a message that says where it is.
+TEST_F(ExportRunTest, AConversionErrorNamesItsColumnAndRow) {
+    const auto ds = OpenDataSet({{"ID", ftInteger}, {"NUM", ftBCD}}, {{1, Currency{10000}}, {2, Value("1e30")}});
+    UseDataSet(w_, *ds);
+    w_.Options = {soShowMessage};
+    w_.Execute();
+    EXPECT_EQ(w_.Statistic.Result, erFailed);
+    ASSERT_EQ(ui_.Messages.size(), 1u);
+    EXPECT_EQ(ui_.Messages[0].Text, "Error of data export.: Column NUM, row 2: Overflow while converting variant of "
+                                    "type (String) into type (Currency)");
+}
+
+// A date-time read with microseconds keeps them as far as its double holds them; every format writes it to
+// the millisecond at most and counts what it cuts, a DBF date field the time of day it drops instead.
+TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {
+    const double day = EncodeDate(2022, 9, 10) + EncodeTime(16, 46, 3, 905);
+    const auto text = [] { return std::make_unique<TDBExportToText>(); };
+    const struct {
+        const char* Name;
+        std::function<std::unique_ptr<TDBExportBaseComponent>()> Make;
+        const char* Loss;
+    } cases[] = {
+        {"text", text, "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"html", [] { return std::make_unique<TDBExportToHTML>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"xml", [] { return std::make_unique<TDBExportToXML>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"sql", [] { return std::make_unique<TDBExportToSQL>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"xls", [] { return std::make_unique<TDBExportToXLS>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"sylk", [] { return std::make_unique<TDBExportToSYLK>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"wks", [] { return std::make_unique<TDBExportToWKS>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"spss", [] { return std::make_unique<TDBExportToSPSS>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"rtf", [] { return std::make_unique<TDBExportToRTF>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"pdf", [] { return std::make_unique<TDBExportToPDF>(); },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"dbf", [] { return std::make_unique<TDBExportToDBF>(); },
+         "STAMP: 2 values, time of day dropped from a date field (first in row 1)"},
+        {"foxpro",
+         [] {
+             auto w = std::make_unique<TDBExportToDBF>();
+             w->DBFVersion = VFP3;
+             return w;
+         },
+         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+    };
+    for (const auto& c : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"STAMP", ftDateTime}},
+                              {{Value::FromDateTime(day)}, {Value::FromDateTime(day + 0.795 / 86'400'000)}});
+        const std::unique_ptr<TDBExportBaseComponent> w = c.Make();
+        UseDataSet(*w, *ds);
+        w->FileName = dir.File(std::string("out.") + c.Name);
+        w->Execute();
+        EXPECT_EQ(w->Statistic.Result, erCompleted) << c.Name;
+        EXPECT_EQ(ValueLossLines(w->Statistic.Losses.Entries()), std::vector<std::string>{c.Loss}) << c.Name;
+    }
+}
+
+// The last instant a server keeps, 9999-12-31 23:59:59.9999, stays in its year in every format that writes
+// dates as text.
+TEST(ExportDateTest, NoWriterCarriesTheLastInstantIntoTheYear10000) {
+    const double last = EncodeDate(9999, 12, 31) + 863'999'999.0 / 864'000'000;
+    const std::pair<const char*, std::function<std::unique_ptr<TDBExportBaseComponent>()>> cases[] = {
+        {"txt", [] { return std::make_unique<TDBExportToText>(); }},
+        {"htm", [] { return std::make_unique<TDBExportToHTML>(); }},
+        {"xml", [] { return std::make_unique<TDBExportToXML>(); }},
+        {"sql", [] { return std::make_unique<TDBExportToSQL>(); }},
+        {"ldif", [] { return std::make_unique<TDBExportToLDIF>(); }},
+        {"rtf", [] { return std::make_unique<TDBExportToRTF>(); }},
+        {"doc", [] { return std::make_unique<TDBExportToWord>(); }},
+    };
+    for (const auto& [extension, make] : cases) {
+        FormatSettingsGuard guard;
+        TempFolder dir;
+        auto ds = OpenDataSet({{"STAMP", ftDateTime}}, {{Value::FromDateTime(last)}});
+        const std::unique_ptr<TDBExportBaseComponent> w = make();
+        UseDataSet(*w, *ds);
+        w->FileName = dir.File(std::string("out.") + extension);
+        w->Execute();
+        ASSERT_EQ(w->Statistic.Result, erCompleted) << extension;
+        const std::string written = ReadFile(w->FileName);
+        EXPECT_NE(written.find("9999"), std::string::npos) << extension;
+        EXPECT_EQ(written.find("10000"), std::string::npos) << extension;
+    }
 }
 
 TEST_F(ExportRunTest, AWindowThatCannotBeMadeIsReportedAndTheRunGoesOn) {

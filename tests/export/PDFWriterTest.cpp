@@ -382,7 +382,7 @@ TEST_F(PDFExportTest, TextBeyondTheEncodingIsDrawnFromUnicodeFaces) {
 TEST_F(PDFExportTest, WideNumberIsCutAtItsCellsEdge) {
     auto ds = OpenDataSet({{"N", ftFloat}, {"B", ftString, 3}}, {{1.7976931348623157e308, ""}, {1.5, ""}});
     const Checked c = Export(*ds);
-    EXPECT_NE(c.text.find("1.79769313486232E308"), std::string::npos) << c.text;
+    EXPECT_NE(c.text.find("1.7976931348623157E308"), std::string::npos) << c.text;
     EXPECT_EQ(c.notWritten, 1);
     // Column N is 80 points wide from x = 10; B starts at 90 and is empty.
     const RenderedPage page = RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string());

@@ -65,17 +65,26 @@ TEST(EncodeTimeTest, EncodesAndRejects) {
     }
 }
 
-TEST(DecodeTest, RoundsToTheMillisecondWithoutReaching60SecondsOr24Hours) {
+// A fraction of a millisecond is cut, never carried into the next second, day or year; a value the double
+// holds just below a whole millisecond is that millisecond.
+TEST(DecodeTest, CutsToTheMillisecondWithoutCarryingIntoTheNextSecondOrDay) {
     const double day = EncodeDate(2024, 12, 31);
+    const double lastDay = EncodeDate(9999, 12, 31);
     const struct {
         double Value;
         int Year, Month, Day, Hour, Minute, Second, MSec;
     } cases[] = {
         {day + EncodeTime(14, 7, 9, 45), 2024, 12, 31, 14, 7, 9, 45},
-        {day + EncodeTime(10, 0, 59, 999) + 0.6 * kOneMSec, 2024, 12, 31, 10, 1, 0, 0},
+        {day + EncodeTime(10, 0, 59, 999) + 0.6 * kOneMSec, 2024, 12, 31, 10, 0, 59, 999},
         {day + EncodeTime(10, 0, 59, 999) + 0.4 * kOneMSec, 2024, 12, 31, 10, 0, 59, 999},
-        {day + 1 - 0.3 * kOneMSec, 2025, 1, 1, 0, 0, 0, 0},
+        {day + 1 - 0.3 * kOneMSec, 2024, 12, 31, 23, 59, 59, 999},
         {day + 1 - 1e-15, 2025, 1, 1, 0, 0, 0, 0},
+        // Within the double's precision of midnight, yet before it.
+        {std::nextafter(lastDay + 1, 0.0), 9999, 12, 31, 23, 59, 59, 999},
+        // The last instant a server keeps, in tenths of a millisecond, and the last whole millisecond.
+        {lastDay + 863'999'999.0 / 864'000'000, 9999, 12, 31, 23, 59, 59, 999},
+        {lastDay + EncodeTime(23, 59, 59, 999), 9999, 12, 31, 23, 59, 59, 999},
+        {EncodeDate(2022, 9, 10) + EncodeTime(16, 46, 3, 905), 2022, 9, 10, 16, 46, 3, 905},
         // Before 1899-12-30 the fraction is still the time of day.
         {-1.25, 1899, 12, 29, 6, 0, 0, 0},
         {-0.5, 1899, 12, 30, 12, 0, 0, 0},
@@ -89,6 +98,26 @@ TEST(DecodeTest, RoundsToTheMillisecondWithoutReaching60SecondsOr24Hours) {
                   (std::array{c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.MSec}))
             << std::to_string(c.Value);
     }
+}
+
+// What decoding cuts is told apart from what the double cannot hold exactly.
+TEST(DecodeTest, TellsAPartOfAMillisecondItCuts) {
+    const double day = EncodeDate(2022, 9, 10);
+    const double lastDay = EncodeDate(9999, 12, 31);
+    const struct {
+        double Value;
+        bool Cut;
+    } cases[] = {
+        {day + EncodeTime(16, 46, 3, 905), false},
+        {day + EncodeTime(16, 46, 3, 905) + 0.795 * kOneMSec, true},
+        {day + EncodeTime(16, 46, 3, 905) + 0.002 * kOneMSec, true},
+        {day + 1 - 0.3 * kOneMSec, true},
+        {lastDay + 863'999'999.0 / 864'000'000, true},
+        {lastDay + EncodeTime(23, 59, 59, 999), false},
+        {EncodeTime(12, 0, 0, 1), false},
+        {-2.25, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HasTimeBelowMillisecond(c.Value), c.Cut) << std::to_string(c.Value);
 }
 
 TEST(DecodeTest, RejectsValuesOutsideTheCalendar) {

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FloatCase{0.00001, "0.00001"}, FloatCase{0.0000099, "9.9E-6"}, FloatCase{1e-300, "1E-300"},
                       FloatCase{1.7976931348623157e308, "1.7976931348623157E308"},
                       FloatCase{-1.7976931348623157e308, "-1.7976931348623157E308"},
-                      FloatCase{1.797693134862315e308, "1.7976931348623149E308"},
+                      FloatCase{1.797693134862315e308, "1.79769313486231E308"},
                       FloatCase{1.79769313486231e308, "1.79769313486231E308"}, FloatCase{100, "100"},
                       FloatCase{1234.5678, "1234.5678"}, FloatCase{std::numeric_limits<double>::infinity(), "INF"},
                       FloatCase{-std::numeric_limits<double>::infinity(), "-INF"},
