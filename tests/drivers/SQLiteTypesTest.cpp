@@ -78,15 +78,15 @@ TEST(SQLiteTypes, DateTimeTextsParseToDaysSince1899) {
         {"2024-1-1", false, 0},
         {"yesterday", false, 0},
         {"", false, 0},
-        // The forms SQLite's date functions read: fractions of any length, "T", and a zone that shifts the
-        // time to UTC.
+        // The forms SQLite's date functions read: fractions of any length (kept whole, so that what a file
+        // cannot hold of them is counted), "T", and a zone that shifts the time to UTC.
         {"2024-01-01 10:00:00+02:00", true, 45292 + 8.0 / 24},
         {"2024-01-02 10:11:12.123+02:00", true, 45293 + (8 * 3600 + 11 * 60 + 12.123) * second},
         {"2024-01-01T23:30-01:00", true, 45293 + 0.5 / 24},
         {"2024-01-01 00:30:00 +01:00", true, 45291 + 23.5 / 24},
         {"2024-01-01 10:00:00z", true, 45292 + 10.0 / 24},
-        {"2024-01-01 10:00:00.1234567", true, 45292 + (10 * 3600 + 0.123) * second},
-        {"2024-01-01 10:00:00.9996", true, 45292 + (10 * 3600 + 1) * second},
+        {"2024-01-01 10:00:00.1234567", true, 45292 + (10 * 3600 + 0.1234567) * second},
+        {"2024-01-01 10:00:00.9996", true, 45292 + (10 * 3600 + 0.9996) * second},
         {"1899-12-29 23:00:00-02:00", true, 0 + 1.0 / 24},
         {"1899-12-30 01:00:00+02:00", true, -1 - 23.0 / 24},
         {"23:00+02:00", true, 21.0 / 24},
