@@ -72,6 +72,33 @@ const DriverCase driverCases[] = {
      "n 99.99|n -1000000.5|",
      "N 99.9900|N -1000000.5000|",
      "real 99.99|real -1000000.5|"},
+    // Decimals of more digits than a double holds, and money at its limits: every digit is in the DBF field
+    // that is wide enough for it; one wider than any field is counted.
+    {"PostgreSQLWide",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     {},
+     "select '-1234567890.123456789012345678901234567891'::numeric(40,30) as D, '92233720368547758.07'::money as L",
+     "s -1234567890.123456789012345678901234567891|s 92233720368547758.07|",
+     "N -1234567890.123456789012345678901234567891|N 92233720368547758.07|",
+     "real -1234567890.12346|integer 92233720368547760|"},
+    {"PostgreSQLMoneyMin",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     {},
+     "select 123456789012345678901234567890.123456789012345678901234567891::numeric as D, "
+     "'-92233720368547758.08'::money as L",
+     "s 123456789012345678901234567890.123456789012345678901234567891|s -92233720368547758.08|",
+     "N ************************|N -92233720368547758.08|",
+     "real 1.23456789012346e+29|integer -92233720368547760|"},
+    {"MariaDBWide",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
+     {},
+     "select cast(99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as D, "
+     "cast(-99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as L",
+     "s 99999999999999999999999999999999999.999999999999999999999999999999|"
+     "s -99999999999999999999999999999999999.999999999999999999999999999999|",
+     "N 99999999999999999999999999999999999.999999999999999999999999999999|"
+     "N -99999999999999999999999999999999999.999999999999999999999999999999|",
+     "real 1.0e+35|real -1.0e+35|"},
     // A decimal and money past the currency range, kept as the floats SQLite stores.
     {"SQLite",
      ConnectSQLite,
