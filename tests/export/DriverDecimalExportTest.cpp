@@ -30,6 +30,7 @@ struct DriverCase {
     const char* Xls; // xlrd: each cell of the data row, its kind and value
     const char* Dbf; // dbfread: each field's type and the row's value as written
     const char* Script; // sqlite3 loading the script: each column's type and value
+    const char* Literals; // the script's values as it writes them, every digit of each
 };
 
 // A server of the driver pack, or the reason it is missing.
@@ -57,21 +58,24 @@ const DriverCase driverCases[] = {
      "select cast(99.99 as decimal(19,4)) as D, cast(-12345678901234567.8901 as decimal(21,4)) as L",
      "n 99.99|s -12345678901234567.8901|",
      "N 99.9900|N -12345678901234567.8901|",
-     "real 99.99|integer -12345678901234568|"},
+     "real 99.99|integer -12345678901234568|",
+     "99.99, -12345678901234567.8901"},
     {"Firebird",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
      {},
      "select cast(150 as numeric(10,2)) as D, cast(-1234567890.25 as numeric(12,2)) as L from rdb$database",
      "n 150.0|n -1234567890.25|",
      "N 150.00|N -1234567890.25|",
-     "integer 150|real -1234567890.25|"},
+     "integer 150|real -1234567890.25|",
+     "150, -1234567890.25"},
     {"PostgreSQL",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
      {},
      "select 99.99::numeric(19,4) as D, '-1000000.50'::money as L",
      "n 99.99|n -1000000.5|",
      "N 99.9900|N -1000000.5000|",
-     "real 99.99|real -1000000.5|"},
+     "real 99.99|real -1000000.5|",
+     "99.99, -1000000.5000"},
     // Decimals of more digits than a double holds, and money at its limits: every digit is in the DBF field
     // that is wide enough for it; one wider than any field is counted.
     {"PostgreSQLWide",
@@ -80,7 +84,8 @@ const DriverCase driverCases[] = {
      "select '-1234567890.123456789012345678901234567891'::numeric(40,30) as D, '92233720368547758.07'::money as L",
      "s -1234567890.123456789012345678901234567891|s 92233720368547758.07|",
      "N -1234567890.123456789012345678901234567891|N 92233720368547758.07|",
-     "real -1234567890.12346|integer 92233720368547760|"},
+     "real -1234567890.12346|integer 92233720368547760|",
+     "-1234567890.123456789012345678901234567891, 92233720368547758.07"},
     {"PostgreSQLMoneyMin",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
      {},
@@ -88,7 +93,8 @@ const DriverCase driverCases[] = {
      "'-92233720368547758.08'::money as L",
      "s 123456789012345678901234567890.123456789012345678901234567891|s -92233720368547758.08|",
      "N ************************|N -92233720368547758.08|",
-     "real 1.23456789012346e+29|integer -92233720368547760|"},
+     "real 1.23456789012346e+29|integer -92233720368547760|",
+     "123456789012345678901234567890.123456789012345678901234567891, -92233720368547758.08"},
     {"MariaDBWide",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
      {},
@@ -98,7 +104,9 @@ const DriverCase driverCases[] = {
      "s -99999999999999999999999999999999999.999999999999999999999999999999|",
      "N 99999999999999999999999999999999999.999999999999999999999999999999|"
      "N -99999999999999999999999999999999999.999999999999999999999999999999|",
-     "real 1.0e+35|real -1.0e+35|"},
+     "real 1.0e+35|real -1.0e+35|",
+     "99999999999999999999999999999999999.999999999999999999999999999999, "
+     "-99999999999999999999999999999999999.999999999999999999999999999999"},
     // A decimal and money past the currency range, kept as the floats SQLite stores.
     {"SQLite",
      ConnectSQLite,
@@ -106,7 +114,8 @@ const DriverCase driverCases[] = {
      "select d as D, l as L from t",
      "n 1e+20|n 922337203685477.6|",
      "N 1e+20|N 922337203685477.6000|",
-     "real 1.0e+20|real 922337203685478.0|"},
+     "real 1.0e+20|real 922337203685478.0|",
+     "100000000000000000000.0000, 922337203685477.6000"},
 };
 
 constexpr const char* xlsReader = R"(
@@ -174,6 +183,8 @@ TEST_P(DriverDecimalExportTest, ExactDecimalsAreNumbers) {
                    ShellQuote("SELECT typeof(D) || ' ' || D || '|' || typeof(L) || ' ' "
                               "|| L || '|' FROM t;"));
     EXPECT_EQ(Printed(loaded), std::string(c.Script) + "\n") << ReadFile(sql.FileName);
+    EXPECT_NE(ReadFile(sql.FileName).find(std::string("VALUES\r\n  (") + c.Literals + ");"), std::string::npos)
+        << ReadFile(sql.FileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverDecimalExportTest, testing::ValuesIn(driverCases),
