@@ -239,8 +239,9 @@ int TDBExportToPDF::DateColumnWidth(TCellType type) {
     case ctDateTime: text = DateTimeToStr(sample, RunFormats()); break;
     default: return 0;
     }
-    // The text starts a point into its cell and keeps a point from the next.
-    return static_cast<int>(std::ceil(layout_.Width(TFont(), text))) + 3;
+    // The text starts a point into its cell and keeps three blanks from the next, which readers of the page's
+    // text take for the end of a cell, as they take one for a space within it.
+    return static_cast<int>(std::ceil(layout_.Width(TFont(), text + "   "))) + 1;
 }
 
 int TDBExportToPDF::ColumnOffset(int row) const { return Layout == elReversedColumnar ? row * 20 + 10 : y_; }
@@ -304,8 +305,9 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
         const int room = Layout == elReversedColumnar ? 20 : pageHeight_ - 20 - kBottomMargin;
         const int maxLines = 1 + std::max(0, room - 20) / leading;
         // A number broken over lines would read as other numbers: it keeps one line, cut at the cell's
-        // edge when wider.
-        const bool number = cell.Type == ctInteger || cell.Type == ctDouble || cell.Type == ctCurrency;
+        // edge when wider. So does a decimal held as its text because a double would round it.
+        const bool number = cell.Type == ctInteger || cell.Type == ctDouble || cell.Type == ctCurrency ||
+                            (!cell.WritesText() && IsNumericFieldClass(cell.Field));
         const double width = entry.Right - entry.X - 2;
         const TPDFTextLines laid =
             layout_.Lines(cellFont, cell.Text, number ? kUnbounded : width, maxLines, CharacterSet == csANSI_WINDOWS);

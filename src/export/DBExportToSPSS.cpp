@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace velmar {
 
@@ -392,6 +393,11 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
         ValueNotWritten(TValueLoss::WrongKind);
         SpoolMissing();
         return;
+    }
+    // The lowest double is the format's system-missing value: the value is written as its neighbour.
+    if (value == -std::numeric_limits<double>::max()) {
+        value = std::nextafter(value, 0.0);
+        exact = false;
     }
     if (!exact) ValueNotWritten(TValueLoss::NumberRounded);
     spool_->Write(std::string(1, kSpoolNumber) + DoubleBytes(value));

@@ -438,6 +438,15 @@ names = list(dict.fromkeys(k for r in rows for k in r))
 out([names] + [[r.get(k) for k in names] for r in rows])
 )";
 
+// A DBF file's numbers as their fields' digits: dbfread makes each a Python float, which keeps no more
+// digits than a double.
+constexpr const char* writtenDbfReader = R"(
+from dbfread import DBF, FieldParser
+class Written(FieldParser):
+    def parseN(self, field, data): return data.strip().decode('ascii')
+out(list(r.values()) for r in DBF(sys.argv[1], encoding='cp1252', parserclass=Written))
+)";
+
 // A column's name as a file holds it: LDIF attribute names take no "_", which the program writes as "-".
 bool SameName(const std::string& written, const std::string& column) {
     std::string name = Lower(written);
@@ -632,6 +641,7 @@ private:
         }
         const char* named = format.reader == Reader::Xml    ? namedXmlReader
                             : format.reader == Reader::Ldif ? namedLdifReader
+                            : format.reader == Reader::Dbf  ? writtenDbfReader
                                                             : nullptr;
         if (named == nullptr) return test::ReadBack(format.reader, file, tableName, folder);
         const test::CommandResult read = test::RunPython(std::string(test::readerPrelude) + named, {file});

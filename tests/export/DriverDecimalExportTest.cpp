@@ -32,6 +32,7 @@ struct DriverCase {
     const char* Xls; // xlrd: each cell of the data row, its kind and value
     const char* Dbf; // dbfread: each field's type and the row's value as written
     const char* Script; // sqlite3 loading the script: each column's type and value
+    const char* Literals; // the script's values as it writes them, every digit of each
 };
 
 // A server of the driver pack, or the reason it is missing.
@@ -60,7 +61,8 @@ const DriverCase driverCases[] = {
      "99.99|-12345678901234567.8901",
      "n 99.99|s -12345678901234567.8901|",
      "N 99.9900|N -12345678901234567.8901|",
-     "real 99.99|integer -12345678901234568|"},
+     "real 99.99|integer -12345678901234568|",
+     "99.99, -12345678901234567.8901"},
     {"Firebird",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
      {},
@@ -68,7 +70,8 @@ const DriverCase driverCases[] = {
      "150|-1234567890.25",
      "n 150.0|n -1234567890.25|",
      "N 150.00|N -1234567890.25|",
-     "integer 150|real -1234567890.25|"},
+     "integer 150|real -1234567890.25|",
+     "150, -1234567890.25"},
     // The ends of a NUMERIC(18,4), which the currency range holds exactly, with more digits than a double.
     {"FirebirdLimits",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
@@ -78,7 +81,8 @@ const DriverCase driverCases[] = {
      "922337203685477.5807|-922337203685477.5808",
      "s 922337203685477.5807|s -922337203685477.5808|",
      "N 922337203685477.5807|N -922337203685477.5808|",
-     "real 922337203685478.0|real -922337203685478.0|"},
+     "real 922337203685478.0|real -922337203685478.0|",
+     "922337203685477.5807, -922337203685477.5808"},
     {"PostgreSQL",
      [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
      {},
@@ -86,7 +90,43 @@ const DriverCase driverCases[] = {
      "99.99|-1000000.5",
      "n 99.99|n -1000000.5|",
      "N 99.9900|N -1000000.5000|",
-     "real 99.99|real -1000000.5|"},
+     "real 99.99|real -1000000.5|",
+     "99.99, -1000000.5000"},
+    // Decimals of more digits than a double holds, and money at its limits: every digit is in the DBF field
+    // that is wide enough for it; one wider than any field is counted.
+    {"PostgreSQLWide",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     {},
+     "select '-1234567890.123456789012345678901234567891'::numeric(40,30) as D, '92233720368547758.07'::money as L",
+     "-1234567890.123456789012345678901234567891|92233720368547758.07",
+     "s -1234567890.123456789012345678901234567891|s 92233720368547758.07|",
+     "N -1234567890.123456789012345678901234567891|N 92233720368547758.07|",
+     "real -1234567890.12346|integer 92233720368547760|",
+     "-1234567890.123456789012345678901234567891, 92233720368547758.07"},
+    {"PostgreSQLMoneyMin",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     {},
+     "select 123456789012345678901234567890.123456789012345678901234567891::numeric as D, "
+     "'-92233720368547758.08'::money as L",
+     "123456789012345678901234567890.123456789012345678901234567891|-92233720368547758.08",
+     "s 123456789012345678901234567890.123456789012345678901234567891|s -92233720368547758.08|",
+     "N ************************|N -92233720368547758.08|",
+     "real 1.23456789012346e+29|integer -92233720368547760|",
+     "123456789012345678901234567890.123456789012345678901234567891, -92233720368547758.08"},
+    {"MariaDBWide",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
+     {},
+     "select cast(99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as D, "
+     "cast(-99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as L",
+     "99999999999999999999999999999999999.999999999999999999999999999999|"
+     "-99999999999999999999999999999999999.999999999999999999999999999999",
+     "s 99999999999999999999999999999999999.999999999999999999999999999999|"
+     "s -99999999999999999999999999999999999.999999999999999999999999999999|",
+     "N 99999999999999999999999999999999999.999999999999999999999999999999|"
+     "N -99999999999999999999999999999999999.999999999999999999999999999999|",
+     "real 1.0e+35|real -1.0e+35|",
+     "99999999999999999999999999999999999.999999999999999999999999999999, "
+     "-99999999999999999999999999999999999.999999999999999999999999999999"},
     // A decimal and money past the currency range, kept as the floats SQLite stores.
     {"SQLite",
      ConnectSQLite,
@@ -95,7 +135,8 @@ const DriverCase driverCases[] = {
      "1E20|922337203685478",
      "n 1e+20|n 922337203685477.6|",
      "N 1e+20|N 922337203685477.6000|",
-     "real 1.0e+20|real 922337203685478.0|"},
+     "real 1.0e+20|real 922337203685478.0|",
+     "100000000000000000000.0000, 922337203685477.6000"},
 };
 
 constexpr const char* xlsReader = R"(
@@ -168,6 +209,8 @@ TEST_P(DriverDecimalExportTest, ExactDecimalsAreNumbers) {
                    ShellQuote("SELECT typeof(D) || ' ' || D || '|' || typeof(L) || ' ' "
                               "|| L || '|' FROM t;"));
     EXPECT_EQ(Printed(loaded), std::string(c.Script) + "\n") << ReadFile(sql.FileName);
+    EXPECT_NE(ReadFile(sql.FileName).find(std::string("VALUES\r\n  (") + c.Literals + ");"), std::string::npos)
+        << ReadFile(sql.FileName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, DriverDecimalExportTest, testing::ValuesIn(driverCases),

@@ -390,6 +390,19 @@ TEST_F(PDFExportTest, WideNumberIsCutAtItsCellsEdge) {
     EXPECT_EQ(page.DarkRows(91, page.Width), std::make_pair(-1, -1));
 }
 
+// A decimal its driver holds as text, having more digits than a double, is a number too: one line, cut at
+// its cell's edge and counted.
+TEST_F(PDFExportTest, WideDecimalTextIsCutAtItsCellsEdge) {
+    auto ds =
+        OpenDataSet({{"N", ftFMTBcd}, {"B", ftString, 3}},
+                    {{Value(std::string("-123456789012345678901234567890.123456789012345678901234567891")), "b"}});
+    const Checked c = Export(*ds);
+    EXPECT_EQ(c.notWritten, 1);
+    const std::vector<PlacedWord> words = PlacedWords(dir_.File("out.pdf"));
+    ASSERT_FALSE(words.empty()) << c.text;
+    for (const PlacedWord& word : words) EXPECT_EQ(word.YMin, words.front().YMin) << word.Text << " is on a line below";
+}
+
 // The default date and time formats fit their columns: a value stays on one line, clear of the next column.
 TEST_F(PDFExportTest, DatesAndTimesFitTheirColumns) {
     const TDateTime moment = EncodeDate(1999, 12, 31) + EncodeTime(23, 59, 58, 0);
@@ -406,6 +419,19 @@ TEST_F(PDFExportTest, DatesAndTimesFitTheirColumns) {
         EXPECT_EQ(row[i].YMin, row[0].YMin) << row[i].Text << " is not on the row's line";
         EXPECT_GT(row[i].XMin, row[i - 1].XMax + 1) << row[i].Text << " touches " << row[i - 1].Text;
     }
+}
+
+// Moments side by side as wide as their formats make them: the page's text keeps them apart as cells (two
+// blanks or more), not as words of one cell.
+TEST_F(PDFExportTest, DateColumnsReadAsCellsOfTheirOwn) {
+    const TDateTime moment = EncodeDate(2000, 12, 28) + EncodeTime(23, 58, 58, 0);
+    auto ds = OpenDataSet({{"A", ftDateTime}, {"B", ftDateTime}, {"C", ftDate}, {"D", ftTime}, {"E", ftString, 4}},
+                          {{Value::FromDateTime(moment), Value::FromDateTime(moment), Value::FromDateTime(moment),
+                            Value::FromDateTime(moment), "next"}});
+    const Checked c = Export(*ds);
+    EXPECT_TRUE(std::regex_search(c.text, std::regex("12/28/2000 11:58:58 PM {2,}12/28/2000 11:58:58 PM {2,}"
+                                                     "12/28/2000 {2,}11:58:58 PM {2,}next")))
+        << c.text;
 }
 
 // Right-to-left text is drawn in reading order, Arabic in its joining forms: a line that starts in Hebrew

@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace velmar::test {
@@ -251,6 +252,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, SPSSTypedValueTest,
                          [](const testing::TestParamInfo<TypedValueCase>& param) {
                              return std::string(param.param.name);
                          });
+
+struct EdgeDoubleCase {
+    const char* name;
+    double value;
+    const char* read; // as pspp-convert writes it: one blank for a missing value
+    std::vector<TValueLoss> losses;
+};
+
+class SPSSEdgeDoubleTest : public testing::TestWithParam<EdgeDoubleCase> {};
+
+// The format's system-missing value is the lowest double: that double is written as its neighbour and
+// counted; every other double, infinities and NaN too, reads back as itself.
+TEST_P(SPSSEdgeDoubleTest, PsppReadsTheValueOrTheRunCountsIt) {
+    const EdgeDoubleCase& c = GetParam();
+    FormatSettingsGuard guard;
+    TempFolder dir;
+    auto ds = OpenDataSet({{"F", ftFloat}}, {{c.value}});
+    TDBExportToSPSS w;
+    UseDataSet(w, *ds);
+    w.FileName = dir.File("edge.sav");
+    w.Execute();
+    ASSERT_EQ(w.Statistic.Result, erCompleted);
+
+    EXPECT_EQ(RunPython("import csv, sys\nprint(list(csv.reader(open(sys.argv[1], newline='')))[1][0])",
+                        {ReadWithPspp(dir, w.FileName)})
+                  .Output,
+              std::string(c.read) + "\n");
+    std::vector<TValueLoss> losses;
+    for (const TValueLossEntry& entry : w.Statistic.Losses.Entries()) losses.push_back(entry.Reason);
+    EXPECT_EQ(losses, c.losses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SPSSEdgeDoubleTest,
+    testing::Values(EdgeDoubleCase{"Highest", std::numeric_limits<double>::max(), "1.7976931348623157e+308", {}},
+                    EdgeDoubleCase{"Lowest",
+                                   -std::numeric_limits<double>::max(),
+                                   "-1.7976931348623155e+308",
+                                   {TValueLoss::NumberRounded}},
+                    EdgeDoubleCase{"Infinity", std::numeric_limits<double>::infinity(), "inf", {}},
+                    EdgeDoubleCase{"MinusInfinity", -std::numeric_limits<double>::infinity(), "-inf", {}},
+                    EdgeDoubleCase{"NaN", std::numeric_limits<double>::quiet_NaN(), "nan", {}}),
+    [](const testing::TestParamInfo<EdgeDoubleCase>& param) { return std::string(param.param.name); });
 
 int CasesReadByPspp(const TempFolder& dir, const std::string& file) {
     const CommandResult counted = RunPython(

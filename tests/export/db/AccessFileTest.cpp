@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -214,6 +215,19 @@ TEST_P(AccessFileTest, WideDecimalsAreDoublesAndTheirLongValuesCounted) {
     ASSERT_EQ(Export(*dataSet, "Amounts"), erCompleted);
     EXPECT_EQ(notWritten_, 1);
     ExpectColumn("Amounts", "Double", {{Value(99.99)}, {Value(-12345678901234567.8901)}, {Value::Null()}});
+}
+
+// Infinities and NaN are doubles like any other: a Double field holds them, and both readers find them.
+TEST_P(AccessFileTest, InfinitiesAndNaNReadBackAsThemselves) {
+    auto dataSet = test::OpenDataSet({{"RATIO", ftFloat}}, {{Value(std::numeric_limits<double>::infinity())},
+                                                            {Value(-std::numeric_limits<double>::infinity())},
+                                                            {Value(std::numeric_limits<double>::quiet_NaN())},
+                                                            {Value(1.5)}});
+    ASSERT_EQ(Export(*dataSet, "Ratios"), erCompleted);
+    EXPECT_EQ(notWritten_, 0);
+    const AccessTable read = Read("Ratios");
+    ASSERT_EQ(read.Error, "");
+    EXPECT_EQ(read.Rows, (std::vector<std::vector<std::string>>{{"inf"}, {"-inf"}, {"nan"}, {"1.5"}}));
 }
 
 // A text that fills its column's declared width with characters of two UTF-16 units each fits the text

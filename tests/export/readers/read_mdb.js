@@ -1,7 +1,8 @@
 // Prints an Access database as mdb-reader reads it, as lines of JSON: for every user table a line with its
 // name, row count and columns (name, type, size, precision, scale, nullable), then a line per row with its
-// values: binary values as {"hex": ...}, dates as {"date": ISO text in UTC}, numbers, texts and Booleans as
-// they are. A file the package refuses prints the package's message and exits with 1.
+// values: binary values as {"hex": ...}, dates as {"date": ISO text in UTC}, infinities and NaN as
+// {"number": "Infinity"}, other numbers, texts and Booleans as they are. A file the package refuses prints
+// the package's message and exits with 1.
 // usage: node read_mdb.js MODULE FILE [PASSWORD]   (MODULE: the package's folder)
 const fs = require('fs');
 const path = require('path');
@@ -12,6 +13,8 @@ const typed = (value) => {
   if (Buffer.isBuffer(value)) return {hex: value.toString('hex')};
   if (value instanceof Date) return {date: value.toISOString()};
   if (typeof value === 'bigint') return String(value);
+  // JSON has no infinities or NaN: they come as the text JavaScript writes for them.
+  if (typeof value === 'number' && !Number.isFinite(value)) return {number: String(value)};
   return value;
 };
 

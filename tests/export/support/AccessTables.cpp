@@ -120,6 +120,7 @@ kinds = [types.get(c['type'], c['type']) for c in columns]
 epoch = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
 def value(kind, v):
     if isinstance(v, dict) and 'hex' in v: return bytes.fromhex(v['hex'])
+    if isinstance(v, dict) and 'number' in v: v = float(v['number'])
     if isinstance(v, dict) and 'date' in v:
         delta = datetime.datetime.fromisoformat(v['date'].replace('Z', '+00:00')) - epoch
         total = (delta.days * 86400 + delta.seconds) * 1000 + delta.microseconds // 1000 + 25569 * 86400000
@@ -232,8 +233,8 @@ std::string AccessCell(const Value& value, const std::string& type, AccessReader
         return buffer;
     }
     if (type == "Single" || type == "Double") {
-        // read_mdb.js prints JSON, which has no infinities.
-        if (!tools && !std::isfinite(value.AsFloat())) return AccessNotComparable;
+        // Both readers write NaN without a sign.
+        if (std::isnan(value.AsFloat())) return "nan";
         std::snprintf(buffer, sizeof buffer, tools ? "%.16g" : "%.17g", value.AsFloat());
         return buffer;
     }
