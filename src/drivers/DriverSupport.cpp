@@ -25,7 +25,7 @@ TDateTime ZEncodeDateTime(int year, int month, int day, std::int64_t timeTicks) 
     TDateTime date = 0;
     if (!TryEncodeDate(year, month, day, date)) date = 0;
     const double time = static_cast<double>(timeTicks) / static_cast<double>(ZTicksPerDay);
-    return date < 0 ? date - time : date + time;
+    return ComposeDateTime(date, time);
 }
 
 // The time to the millisecond as the runtime decodes it: a part of one is cut, never carried into the next

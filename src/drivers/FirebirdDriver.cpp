@@ -556,7 +556,7 @@ Value FirebirdStatement::Read(int index) {
         std::memcpy(&v, data, sizeof v);
         const double date = static_cast<double>(v.timestamp_date - DayOffset);
         const double time = static_cast<double>(v.timestamp_time) / static_cast<double>(ZTicksPerDay);
-        return Value::FromDateTime(date < 0 ? date - time : date + time);
+        return Value::FromDateTime(ComposeDateTime(date, time));
     }
     case SQL_BOOLEAN: return Value(*data != 0);
     case SQL_BLOB: {

@@ -43,7 +43,7 @@ std::string MagnitudeDigits(const unsigned char* bytes, std::size_t count) {
 TDateTime Combine(std::int64_t days, std::int64_t ticks) {
     const double date = static_cast<double>(days);
     const double time = static_cast<double>(ticks) / static_cast<double>(ZTicksPerDay);
-    return date < 0 ? date - time : date + time;
+    return ComposeDateTime(date, time);
 }
 
 std::string Quoted(const std::string& text) {

@@ -164,7 +164,7 @@ Value TemporalValue(const MYSQL_TIME& time, enum_field_types type, unsigned deci
     TDateTime date = 0;
     if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date))
         return Value(TemporalText(time, type, decimals));
-    return Value::FromDateTime(date < 0 ? date - clock : date + clock);
+    return Value::FromDateTime(ComposeDateTime(date, clock));
 }
 
 MYSQL_TIME TemporalParam(TDateTime value, TFieldType type) {

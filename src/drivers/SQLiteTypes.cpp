@@ -152,13 +152,10 @@ std::optional<TDateTime> SQLiteParseDateTime(std::string_view text) {
         if (!ParseTime(text, pos, time) || !ParseZone(text, pos, zone)) return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
-    // Counted on one line of days, where before 1899-12-30 a TDateTime counts its days back while the
-    // time of day still counts forward.
-    const double instant = date + (date < 0 ? -time : time);
-    const double linear =
-        (instant < 0 ? std::ceil(instant) - (instant - std::ceil(instant)) : instant) - zone / kMinutesPerDay;
-    const double whole = std::floor(linear);
-    return whole < 0 ? whole - (linear - whole) : linear;
+    // Shifted to UTC, the time of day may cross into the day before or after.
+    const double shifted = time - zone / kMinutesPerDay;
+    const double dayShift = std::floor(shifted);
+    return ComposeDateTime(date + dayShift, shifted - dayShift);
 }
 
 std::string SQLiteFormatDateTime(TDateTime value, TFieldType type) {

@@ -123,6 +123,15 @@ bool HasTimeBelowMillisecond(TDateTime value) {
     return value > kMinDateTime - 1 && value < kMaxDateTime && Split(value).BelowMSecCut;
 }
 
+TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
+    if (date < 0) {
+        const TDateTime result = date - time;
+        return result <= date - 1 ? std::nextafter(date - 1, date) : result;
+    }
+    const TDateTime result = date + time;
+    return result >= date + 1 ? std::nextafter(date + 1, date) : result;
+}
+
 int DayOfWeek(TDateTime value) {
     // Day 0, 1899-12-30, was a Saturday.
     const std::int64_t day = Split(value).Day;

@@ -19,6 +19,10 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 bool HasTimeBelowMillisecond(TDateTime value);
 // The date-time as decoding reads it, without the part of a millisecond that decoding cuts.
 TDateTime CutBelowMillisecond(TDateTime value);
+// The date (a whole day) with a time of day within it. Where the sum rounds to the next day (a time a part of a
+// millisecond before midnight, on a date whose double holds no finer steps), it stays the day's last instant the
+// double holds, which decoding reads as the day's last millisecond.
+TDateTime ComposeDateTime(TDateTime date, TDateTime time);
 int DayOfWeek(TDateTime value); // 1 = Sunday
 bool IsLeapYear(int year);
 TDateTime Now();

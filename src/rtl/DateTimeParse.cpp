@@ -150,7 +150,7 @@ private:
     }
 };
 
-TDateTime Compose(TDateTime date, TDateTime time) { return date < 0 ? date - time : date + time; }
+TDateTime Compose(TDateTime date, TDateTime time) { return ComposeDateTime(date, time); }
 
 [[noreturn]] void Invalid(const char* what, const std::string& text) {
     throw EConvertError("'" + text + "' is not a valid " + what);

@@ -8,7 +8,9 @@
 // type in row 2. The window runs and exports the table once per format; each value of each format is a test of
 // its own (Server_Format_column), which reads what that one run gave.
 #include "ExportCommandReaders.h"
+#include "ExportTestData.h"
 #include "MainWindowFixture.h"
+#include "export/Bitmap.h"
 #include "rtl/DateTime.h"
 #include "rtl/DateTimeFormat.h"
 #include "support/EnvironmentVariable.h"
@@ -47,6 +49,9 @@ struct StoredValue {
     const char* Type;
     const char* Odd;
     const char* Ordinary;
+    // How the server's own functions read the value, where that is not the text its client shows for it (a
+    // time with a zone, which SQLite's date functions read as the instant in UTC).
+    const char* ClientReads = nullptr;
 };
 
 struct ValuesServer {
@@ -66,7 +71,8 @@ const std::vector<ValuesServer>& Servers() {
          {
              {"at_unix", "DATETIME", "1700000000", "'2024-01-02 10:11:12'"},
              {"at_empty", "DATETIME", "''", "'2024-01-02 10:11:12'"},
-             {"at_zone", "DATETIME", "'2024-01-02 10:11:12.123+02:00'", "'2024-01-02 10:11:12'"},
+             {"at_zone", "DATETIME", "'2024-01-02 10:11:12.123+02:00'", "'2024-01-02 10:11:12'",
+              "strftime('%Y-%m-%d %H:%M:%f', at_zone)"},
              {"at_t", "DATETIME", "'2024-01-02T10:11:12'", "'2024-01-02 10:11:12'"},
              {"at_dash", "DATETIME", "'2024-01-02- 00:00:00.000'", "'2024-01-02 10:11:12'"},
              {"day_empty", "DATE", "''", "'2024-01-02'"},
@@ -160,6 +166,15 @@ std::string TableScript(const ValuesServer& server) {
 }
 
 std::string SelectText() { return std::string("SELECT * FROM ") + tableName + " ORDER BY id"; }
+
+// The table's SELECT as the client runs it: each value as the server's own functions read it.
+std::string ClientSelectText(const ValuesServer& server) {
+    std::string columns = "id";
+    for (const StoredValue& value : server.Values)
+        columns +=
+            std::string(", ") + (value.ClientReads ? std::string(value.ClientReads) + " AS " : "") + value.Column;
+    return "SELECT " + columns + " FROM " + tableName + " ORDER BY id";
+}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return std::tolower(ch); });
@@ -369,6 +384,8 @@ bool SameValue(const std::string& clientText, const std::string& read, const Sto
                const Reading& reading) {
     if (clientText == "NULL") return read.empty();
     if (clientText == read) return true;
+    // Bytes are written as their hexadecimal digits, as the program writes every binary value.
+    if (Lower(value.Odd).rfind("x'", 0) == 0 && read == UpperHex(clientText)) return true;
     const std::string client = WithoutCurrency(clientText);
     if (const auto moment = ParseMoment(client, false)) {
         const auto readMoment = ParseMoment(read, true);
@@ -413,6 +430,7 @@ struct RunOutcome {
     std::string Message;
     std::vector<std::string> Titles; // the columns' names, where the reader finds them
     Rows Read;
+    std::string Script; // an SQL script as written: its literals keep every digit a decimal has
 };
 
 // The XML and LDIF readers by name: a first row of the names found, then each row's value of each name. The
@@ -491,7 +509,7 @@ public:
         }
         try {
             test::RunClient(*client, TableScript(server_));
-            outcome.Client = test::RunClient(*client, SelectText() + ";\n");
+            outcome.Client = test::RunClient(*client, ClientSelectText(server_) + ";\n");
         } catch (const std::runtime_error& refused) {
             outcome.Skipped = std::string("the client could not make the table: ") + refused.what();
             return outcome;
@@ -511,6 +529,7 @@ public:
                 continue;
             }
             Read(format, ReadBack(format, written), run);
+            if (format.reader == Reader::SqlScript) run.Script = test::ReadFile(written);
         }
         std::vector<std::string> names;
         for (const auto& document : documents) names.push_back(document.second);
@@ -716,12 +735,35 @@ protected:
     static inline std::map<std::size_t, ServerOutcome> outcomes;
 };
 
-// How precisely the format's reader (none: the grid) shows a value.
-Reading ReadingOf(const CommandCase* format) {
-    if (format == nullptr) return {9, true, 15};
+// How precisely the format's reader (none: the grid) shows a value. The formats that write the run's display
+// texts (text, documents, HTML, PDF, LDIF) show a date-time to the second, as the grid does, and a double to the
+// 15 digits of its display text; a decimal keeps every digit everywhere.
+Reading ReadingOf(const CommandCase* format, const StoredValue& value) {
+    const std::string type = Lower(value.Type);
+    const bool isDouble = type == "double" || type == "double precision" || type == "real" || type == "float";
+    const std::size_t displayDigits = isDouble ? 15 : 0;
+    if (format == nullptr) return {9, true, displayDigits};
     const Reader reader = format->reader;
-    if (reader == Reader::Xlrd || reader == Reader::Gnumeric || reader == Reader::SheetJS) return {3, false, 0};
+    if (reader == Reader::Xlrd || reader == Reader::Gnumeric || reader == Reader::SheetJS) return {3, true, 0};
+    if (reader == Reader::Text || reader == Reader::Document || reader == Reader::Html || reader == Reader::Pdf ||
+        reader == Reader::Ldif)
+        return {9, true, displayDigits};
+    // pspp prints a date-time variable in its DATETIME format, to the second.
+    if (reader == Reader::Pspp) return {9, true, 0};
     return {};
+}
+
+// Whether the column holds exact decimals, which SQLite (reading an SQL script) keeps only as doubles.
+bool IsDecimal(const StoredValue& value) {
+    const std::string type = Lower(value.Type);
+    return type.rfind("numeric", 0) == 0 || type.rfind("decimal", 0) == 0 || type == "money";
+}
+
+// Whether the script writes the number as a literal of its own, every digit of it.
+bool ScriptHoldsLiteral(const std::string& script, const std::string& number) {
+    if (number.empty()) return false;
+    const std::regex literal("[(, ]" + std::regex_replace(number, std::regex(R"([.\-])"), R"(\$&)") + "[,)]");
+    return std::regex_search(script, literal);
 }
 
 // The cells of a PDF page's text: pdftotext lays columns apart by two blanks or more.
@@ -774,13 +816,15 @@ TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
         bool same = false;
         std::string read = "(no cell)";
         if (format != nullptr && format->reader == Reader::Pdf) {
-            same = std::any_of(pdfCells.begin(), pdfCells.end(), [&](const std::string& cell) {
-                return SameValue(client, cell, value, ReadingOf(format));
-            });
+            // An empty text draws nothing on the page.
+            same = client.empty() || std::any_of(pdfCells.begin(), pdfCells.end(), [&](const std::string& cell) {
+                       return SameValue(client, cell, value, ReadingOf(format, value));
+                   });
             read = "(not on the page)";
         } else if (row < run.Read.size() && column < run.Read[row].size()) {
             read = run.Read[row][column];
-            same = SameValue(client, read, value, ReadingOf(format));
+            same = SameValue(client, read, value, ReadingOf(format, value)) ||
+                   (IsDecimal(value) && ScriptHoldsLiteral(run.Script, WithoutCurrency(client)));
         } else if (row >= run.Read.size()) {
             read = "(no row)";
         }

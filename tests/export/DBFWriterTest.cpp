@@ -605,6 +605,27 @@ TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
     EXPECT_EQ(ReadWithDbfread(file), "I,F\n1,1.5\n2,2.5\n");
 }
 
+// A text that no conversion takes into its field stops the run with a message that says where it is.
+TEST(DBFWriterTest, AConversionErrorNamesItsColumnAndRow) {
+    FormatSettingsGuard guard;
+    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}}, {{1, 1.5}, {2, 2.5}, {3, 3.5}});
+    TDBExportToDBF w;
+    UseDataSet(w, *ds);
+    UseColumns(w, {{"I", 0}, {"F", 0}});
+    w.Columns[1].Precision = 1;
+    w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
+                           TCellType&) {
+        if (field && field->FieldName() == "F" && text == "3.5") text = "three";
+    };
+    TSMEStringStream stream;
+    try {
+        w.ExportRecords(&stream);
+        ADD_FAILURE() << "the run went on past a text its field cannot take";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Column F, row 3: ", 0), 0u) << e.what();
+    }
+}
+
 // Prints the field names, then each record's numbers and dates exactly: whole numbers as "i:" and their
 // digits, other numbers as "x:" and their decimal digits, or "f:" and the double's hexadecimal form where
 // the field holds an exponent, "*" for an overflow mark; dates and date-times in ISO form.

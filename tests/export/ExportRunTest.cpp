@@ -394,18 +394,6 @@ TEST_F(ExportRunTest, AnErrorWhileFinishingFailsTheRunAndStillReleasesIt) {
     EXPECT_EQ(w_.Engine(), nullptr);
 }
 
-// A value no conversion takes stops the run with a message that says where it is.
-TEST_F(ExportRunTest, AConversionErrorNamesItsColumnAndRow) {
-    const auto ds = OpenDataSet({{"ID", ftInteger}, {"NUM", ftBCD}}, {{1, Currency{10000}}, {2, Value("1e30")}});
-    UseDataSet(w_, *ds);
-    w_.Options = {soShowMessage};
-    w_.Execute();
-    EXPECT_EQ(w_.Statistic.Result, erFailed);
-    ASSERT_EQ(ui_.Messages.size(), 1u);
-    EXPECT_EQ(ui_.Messages[0].Text, "Error of data export.: Column NUM, row 2: Overflow while converting variant of "
-                                    "type (String) into type (Currency)");
-}
-
 // A date-time read with microseconds keeps them as far as its double holds them; every format writes it to
 // the millisecond at most and counts what it cuts, a DBF date field the time of day it drops instead.
 TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 namespace velmar {
 namespace {
@@ -118,6 +119,33 @@ TEST(DecodeTest, TellsAPartOfAMillisecondItCuts) {
         {-2.25, false},
     };
     for (const auto& c : cases) EXPECT_EQ(HasTimeBelowMillisecond(c.Value), c.Cut) << std::to_string(c.Value);
+}
+
+// A time a part of a millisecond before midnight, on a date whose double has no room for it, stays on its day:
+// the last instant of 9999-12-31 does not become a day past the calendar.
+TEST(ComposeDateTimeTest, KeepsATimeOfDayOnItsDay) {
+    const double lastMicrosecond = (86'400'000'000.0 - 1) / 86'400'000'000.0;
+    const struct {
+        int Year, Month, Day;
+        double Time;
+        int Hour, Minute, Second, MSec;
+    } cases[] = {
+        {9999, 12, 31, lastMicrosecond, 23, 59, 59, 999},
+        {2024, 1, 2, lastMicrosecond, 23, 59, 59, 999},
+        {2024, 1, 2, 0.5, 12, 0, 0, 0},
+        {1, 1, 1, lastMicrosecond, 23, 59, 59, 999},
+        {1899, 12, 29, lastMicrosecond, 23, 59, 59, 999},
+        {1899, 12, 30, 0.25, 6, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Year << "-" << c.Month << "-" << c.Day << " + " << c.Time);
+        const TDateTime value = ComposeDateTime(EncodeDate(c.Year, c.Month, c.Day), c.Time);
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, msec = 0;
+        DecodeDate(value, year, month, day);
+        DecodeTime(value, hour, minute, second, msec);
+        EXPECT_EQ((std::vector<int>{year, month, day, hour, minute, second, msec}),
+                  (std::vector<int>{c.Year, c.Month, c.Day, c.Hour, c.Minute, c.Second, c.MSec}));
+    }
 }
 
 TEST(DecodeTest, RejectsValuesOutsideTheCalendar) {
