@@ -5,8 +5,8 @@
 // must count a loss in the value's column: no run fails and no value changes without a word.
 //
 // Each server's table holds one column a value, its odd value in row 1 and an ordinary value of the column's
-// type in row 2. The window runs and exports the table once per format; each value of each format is a test of
-// its own (Server_Format_column), which reads what that one run gave.
+// type in row 2. The window runs and exports the table once per format, and one test per server checks every
+// value of every run; a failure names the server, the format and the value's column.
 #include "ExportCommandReaders.h"
 #include "ExportTestData.h"
 #include "MainWindowFixture.h"
@@ -671,32 +671,10 @@ private:
     const ValuesServer& server_;
 };
 
-// The one check of every value of every run, parameterised by server, format (or the grid) and value.
-struct ValueCase {
-    std::size_t Server;
-    std::string Format; // a format's name, or "Grid"
-    std::size_t Value;
-};
-
-std::vector<ValueCase> AllCases() {
-    std::vector<ValueCase> cases;
-    for (std::size_t server = 0; server < Servers().size(); ++server) {
-        std::vector<std::string> formats = {gridName};
-        for (const CommandCase& format : test::commandCases) formats.emplace_back(format.name);
-        for (const std::string& format : formats)
-            for (std::size_t value = 0; value < Servers()[server].Values.size(); ++value)
-                cases.push_back({server, format, value});
-    }
-    return cases;
-}
-
-void PrintTo(const ValueCase& c, std::ostream* out) {
-    *out << Servers()[c.Server].Name << " " << c.Format << " " << Servers()[c.Server].Values[c.Value].Column;
-}
-
-class StoredValuesRoadTest : public testing::TestWithParam<ValueCase> {
+// Each server's road is travelled once in its own test, and every value of every run checked there.
+class StoredValuesRoadTest : public testing::TestWithParam<std::size_t> {
 protected:
-    // The road of each server is travelled once, by the first of its cases that runs.
+    // The road of each server is travelled once, by its test.
     static const ServerOutcome& Outcome(std::size_t server) {
         auto found = outcomes.find(server);
         if (found == outcomes.end()) {
@@ -775,83 +753,100 @@ std::vector<std::string> PdfCells(const std::string& text) {
     return cells;
 }
 
-TEST_P(StoredValuesRoadTest, ReadsBackAsTheClientShowsItOrIsCounted) {
-    const ValueCase& c = GetParam();
-    const ValuesServer& server = Servers()[c.Server];
-    const StoredValue& value = server.Values[c.Value];
-    const CommandCase* format = Format(c.Format);
-    if (format != nullptr)
-        if (const std::string& missing = MissingReader(*format); !missing.empty()) GTEST_SKIP() << missing;
-    const ServerOutcome& outcome = Outcome(c.Server);
+TEST_P(StoredValuesRoadTest, EveryValueReadsBackAsTheClientShowsItOrIsCounted) {
+    const ValuesServer& server = Servers()[GetParam()];
+    const ServerOutcome& outcome = Outcome(GetParam());
     if (!outcome.Skipped.empty()) GTEST_SKIP() << outcome.Skipped;
-    const auto found = outcome.Runs.find(c.Format);
-    ASSERT_NE(found, outcome.Runs.end()) << "the road ended before this run: "
-                                         << outcome.Runs.find(gridName)->second.Failure;
-    const RunOutcome& run = found->second;
-    ASSERT_TRUE(run.Ran && run.Failure.empty()) << run.Failure;
-
-    // The column's values the end message counts, with the first row they happened in.
-    int counted = 0;
-    int firstCounted = 0;
-    for (const CountedLoss& loss : CountedLosses(run.Message))
-        if (SameName(loss.Column, value.Column)) {
-            counted += loss.Count;
-            firstCounted = firstCounted == 0 ? loss.FirstRow : std::min(firstCounted, loss.FirstRow);
+    std::vector<std::string> formats = {gridName};
+    for (const CommandCase& format : test::commandCases) formats.emplace_back(format.name);
+    std::string notRead;
+    for (const std::string& formatName : formats) {
+        const CommandCase* format = Format(formatName);
+        if (format != nullptr)
+            if (const std::string& missing = MissingReader(*format); !missing.empty()) {
+                notRead += "\n" + formatName + ": " + missing;
+                continue;
+            }
+        const auto found = outcome.Runs.find(formatName);
+        if (found == outcome.Runs.end()) {
+            ADD_FAILURE() << formatName
+                          << ": the road ended before this run: " << outcome.Runs.find(gridName)->second.Failure;
+            continue;
         }
-
-    // The value's column: by its title where the reader finds titles, else after the id.
-    const std::size_t clientColumn = c.Value + 1;
-    std::size_t column = clientColumn;
-    for (std::size_t i = 0; i < run.Titles.size(); ++i)
-        if (SameName(run.Titles[i], value.Column)) column = i;
-    int changed = 0;
-    int firstChanged = 0;
-    std::string seen;
-    const std::vector<std::string> pdfCells =
-        format != nullptr && format->reader == Reader::Pdf && !run.Read.empty() && !run.Read[0].empty()
-            ? PdfCells(run.Read[0][0])
-            : std::vector<std::string>{};
-    for (std::size_t row = 0; row < outcome.Client.size(); ++row) {
-        const std::string& client = outcome.Client[row].at(clientColumn);
-        bool same = false;
-        std::string read = "(no cell)";
-        if (format != nullptr && format->reader == Reader::Pdf) {
-            // An empty text draws nothing on the page.
-            same = client.empty() || std::any_of(pdfCells.begin(), pdfCells.end(), [&](const std::string& cell) {
-                       return SameValue(client, cell, value, ReadingOf(format, value));
-                   });
-            read = "(not on the page)";
-        } else if (row < run.Read.size() && column < run.Read[row].size()) {
-            read = run.Read[row][column];
-            same = SameValue(client, read, value, ReadingOf(format, value)) ||
-                   (IsDecimal(value) && ScriptHoldsLiteral(run.Script, WithoutCurrency(client)));
-        } else if (row >= run.Read.size()) {
-            read = "(no row)";
+        const RunOutcome& run = found->second;
+        if (!run.Ran || !run.Failure.empty()) {
+            ADD_FAILURE() << formatName << ": " << run.Failure;
+            continue;
         }
-        if (same) continue;
-        ++changed;
-        if (firstChanged == 0) firstChanged = static_cast<int>(row) + 1;
-        seen += "\n  row " + std::to_string(row + 1) + ": the client shows \"" + client + "\", read \"" + read + "\"";
+        for (std::size_t valueIndex = 0; valueIndex < server.Values.size(); ++valueIndex) {
+            const StoredValue& value = server.Values[valueIndex];
+            SCOPED_TRACE(std::string(server.Name) + " " + formatName + " " + value.Column);
+            // The column's values the end message counts, with the first row they happened in.
+            int counted = 0;
+            int firstCounted = 0;
+            for (const CountedLoss& loss : CountedLosses(run.Message))
+                if (SameName(loss.Column, value.Column)) {
+                    counted += loss.Count;
+                    firstCounted = firstCounted == 0 ? loss.FirstRow : std::min(firstCounted, loss.FirstRow);
+                }
+
+            // The value's column: by its title where the reader finds titles, else after the id.
+            const std::size_t clientColumn = valueIndex + 1;
+            std::size_t column = clientColumn;
+            for (std::size_t i = 0; i < run.Titles.size(); ++i)
+                if (SameName(run.Titles[i], value.Column)) column = i;
+            int changed = 0;
+            int firstChanged = 0;
+            std::string seen;
+            const std::vector<std::string> pdfCells =
+                format != nullptr && format->reader == Reader::Pdf && !run.Read.empty() && !run.Read[0].empty()
+                    ? PdfCells(run.Read[0][0])
+                    : std::vector<std::string>{};
+            for (std::size_t row = 0; row < outcome.Client.size(); ++row) {
+                const std::string& client = outcome.Client[row].at(clientColumn);
+                bool same = false;
+                std::string read = "(no cell)";
+                if (format != nullptr && format->reader == Reader::Pdf) {
+                    // An empty text draws nothing on the page.
+                    same =
+                        client.empty() || std::any_of(pdfCells.begin(), pdfCells.end(), [&](const std::string& cell) {
+                            return SameValue(client, cell, value, ReadingOf(format, value));
+                        });
+                    read = "(not on the page)";
+                } else if (row < run.Read.size() && column < run.Read[row].size()) {
+                    read = run.Read[row][column];
+                    same = SameValue(client, read, value, ReadingOf(format, value)) ||
+                           (IsDecimal(value) && ScriptHoldsLiteral(run.Script, WithoutCurrency(client)));
+                } else if (row >= run.Read.size()) {
+                    read = "(no row)";
+                }
+                if (same) continue;
+                ++changed;
+                if (firstChanged == 0) firstChanged = static_cast<int>(row) + 1;
+                seen += "\n  row " + std::to_string(row + 1) + ": the client shows \"" + client + "\", read \"" + read +
+                        "\"";
+            }
+            if (format == nullptr) {
+                EXPECT_EQ(changed, 0) << "the grid shows other values:" << seen;
+                for (std::size_t row = 0; row < run.Read.size(); ++row)
+                    EXPECT_EQ(row < outcome.GridAfterExports.size() ? outcome.GridAfterExports[row]
+                                                                    : std::vector<std::string>{},
+                              run.Read[row])
+                        << "the grid's row " << row + 1 << " after the exports";
+                continue;
+            }
+            if (changed == 0) continue;
+            EXPECT_TRUE(counted >= changed && firstCounted <= firstChanged)
+                << changed << " value(s) changed, " << counted << " counted (first in row " << firstCounted << ")"
+                << seen << "\nend message: " << run.Message;
+        }
     }
-    if (format == nullptr) {
-        EXPECT_EQ(changed, 0) << "the grid shows other values:" << seen;
-        for (std::size_t row = 0; row < run.Read.size(); ++row)
-            EXPECT_EQ(row < outcome.GridAfterExports.size() ? outcome.GridAfterExports[row]
-                                                            : std::vector<std::string>{},
-                      run.Read[row])
-                << "the grid's row " << row + 1 << " after the exports";
-        return;
-    }
-    if (changed == 0) return;
-    EXPECT_TRUE(counted >= changed && firstCounted <= firstChanged)
-        << changed << " value(s) changed, " << counted << " counted (first in row " << firstCounted << ")" << seen
-        << "\nend message: " << run.Message;
+    if (!notRead.empty()) GTEST_SKIP() << "formats whose readers are missing here:" << notRead;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, StoredValuesRoadTest, testing::ValuesIn(AllCases()),
-                         [](const testing::TestParamInfo<ValueCase>& param) {
-                             return std::string(Servers()[param.param.Server].Name) + "_" + param.param.Format + "_" +
-                                    Servers()[param.param.Server].Values[param.param.Value].Column;
+INSTANTIATE_TEST_SUITE_P(Values, StoredValuesRoadTest, testing::Range<std::size_t>(0, Servers().size()),
+                         [](const testing::TestParamInfo<std::size_t>& param) {
+                             return std::string(Servers()[param.param].Name);
                          });
 
 } // namespace
