@@ -579,8 +579,9 @@ TEST(DBFWriterTest, ValuesThatDoNotFitAreCountedAndTheEndMessageSaysSo) {
     EXPECT_EQ(w.Statistic.ValuesNotWritten, 2) << "each run counts its own";
 }
 
-// A failed run leaves no file, but a stream of the caller's keeps what was written: the record an error cut
-// short is completed and marked deleted, so the table stays readable and its count true.
+// A text no conversion takes into its field fails the run with a message naming its column and row. A failed
+// run leaves no file, but a stream of the caller's keeps what was written: the record an error cut short is
+// completed and marked deleted, so the table stays readable and its count true.
 TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
     FormatSettingsGuard guard;
     TempFolder dir;
@@ -594,7 +595,13 @@ TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
         if (field && field->FieldName() == "F" && text == "3.5") text = "three";
     };
     TSMEStringStream stream;
-    EXPECT_THROW(w.ExportRecords(&stream), EConvertError);
+    // The error says where it is.
+    try {
+        w.ExportRecords(&stream);
+        ADD_FAILURE() << "the run went on past a text its field cannot take";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Column F, row 3: ", 0), 0u) << e.what();
+    }
     EXPECT_EQ(w.Statistic.Result, erFailed);
     const std::string& dbf = stream.DataString();
     EXPECT_EQ(LE32At(dbf, 4), 3u);
@@ -603,27 +610,6 @@ TEST(DBFWriterTest, ErrorInARecordLeavesItDeletedInACallersStream) {
     const std::string file = dir.File("t.DBF");
     WriteFileBytes(file, dbf);
     EXPECT_EQ(ReadWithDbfread(file), "I,F\n1,1.5\n2,2.5\n");
-}
-
-// A text that no conversion takes into its field stops the run with a message that says where it is.
-TEST(DBFWriterTest, AConversionErrorNamesItsColumnAndRow) {
-    FormatSettingsGuard guard;
-    auto ds = OpenDataSet({{"I", ftInteger}, {"F", ftFloat}}, {{1, 1.5}, {2, 2.5}, {3, 3.5}});
-    TDBExportToDBF w;
-    UseDataSet(w, *ds);
-    UseColumns(w, {{"I", 0}, {"F", 0}});
-    w.Columns[1].Precision = 1;
-    w.OnGetCellParams = [](TDBExportBaseComponent&, TField* field, std::string& text, TFont&, TAlignment&, TColor&,
-                           TCellType&) {
-        if (field && field->FieldName() == "F" && text == "3.5") text = "three";
-    };
-    TSMEStringStream stream;
-    try {
-        w.ExportRecords(&stream);
-        ADD_FAILURE() << "the run went on past a text its field cannot take";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Column F, row 3: ", 0), 0u) << e.what();
-    }
 }
 
 // Prints the field names, then each record's numbers and dates exactly: whole numbers as "i:" and their

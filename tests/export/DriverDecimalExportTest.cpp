@@ -35,16 +35,6 @@ struct DriverCase {
     const char* Literals; // the script's values as it writes them, every digit of each
 };
 
-// A server of the driver pack, or the reason it is missing.
-std::optional<std::string> ConnectServer(TZConnection& c, const std::string& kind, const TempFolder& dir) {
-    std::string whyNot;
-    const std::optional<ZConnectionSettings> settings = DriverPackServer(kind, dir.Path(), whyNot);
-    if (!settings) return whyNot;
-    static_cast<ZConnectionSettings&>(c) = *settings;
-    c.Connect();
-    return std::nullopt;
-}
-
 std::optional<std::string> ConnectSQLite(TZConnection& c, const TempFolder& dir) {
     c.Protocol = "sqlite";
     c.Database = dir.File("decimals.db");
@@ -55,7 +45,7 @@ std::optional<std::string> ConnectSQLite(TZConnection& c, const TempFolder& dir)
 
 const DriverCase driverCases[] = {
     {"MariaDB",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "MariaDB", dir.Path()); },
      {},
      "select cast(99.99 as decimal(19,4)) as D, cast(-12345678901234567.8901 as decimal(21,4)) as L",
      "99.99|-12345678901234567.8901",
@@ -64,7 +54,7 @@ const DriverCase driverCases[] = {
      "real 99.99|integer -12345678901234568|",
      "99.99, -12345678901234567.8901"},
     {"Firebird",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "Firebird", dir.Path()); },
      {},
      "select cast(150 as numeric(10,2)) as D, cast(-1234567890.25 as numeric(12,2)) as L from rdb$database",
      "150|-1234567890.25",
@@ -74,7 +64,7 @@ const DriverCase driverCases[] = {
      "150, -1234567890.25"},
     // The ends of a NUMERIC(18,4), which the currency range holds exactly, with more digits than a double.
     {"FirebirdLimits",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "Firebird", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "Firebird", dir.Path()); },
      {},
      "select cast(922337203685477.5807 as numeric(18,4)) as D, cast(-922337203685477.5808 as numeric(18,4)) as L "
      "from rdb$database",
@@ -84,7 +74,7 @@ const DriverCase driverCases[] = {
      "real 922337203685478.0|real -922337203685478.0|",
      "922337203685477.5807, -922337203685477.5808"},
     {"PostgreSQL",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "PostgreSQL", dir.Path()); },
      {},
      "select 99.99::numeric(19,4) as D, '-1000000.50'::money as L",
      "99.99|-1000000.5",
@@ -95,7 +85,7 @@ const DriverCase driverCases[] = {
     // Decimals of more digits than a double holds, and money at its limits: every digit is in the DBF field
     // that is wide enough for it; one wider than any field is counted.
     {"PostgreSQLWide",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "PostgreSQL", dir.Path()); },
      {},
      "select '-1234567890.123456789012345678901234567891'::numeric(40,30) as D, '92233720368547758.07'::money as L",
      "-1234567890.123456789012345678901234567891|92233720368547758.07",
@@ -104,7 +94,7 @@ const DriverCase driverCases[] = {
      "real -1234567890.12346|integer 92233720368547760|",
      "-1234567890.123456789012345678901234567891, 92233720368547758.07"},
     {"PostgreSQLMoneyMin",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "PostgreSQL", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "PostgreSQL", dir.Path()); },
      {},
      "select 123456789012345678901234567890.123456789012345678901234567891::numeric as D, "
      "'-92233720368547758.08'::money as L",
@@ -114,7 +104,7 @@ const DriverCase driverCases[] = {
      "real 1.23456789012346e+29|integer -92233720368547760|",
      "123456789012345678901234567890.123456789012345678901234567891, -92233720368547758.08"},
     {"MariaDBWide",
-     [](TZConnection& c, const TempFolder& dir) { return ConnectServer(c, "MariaDB", dir); },
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "MariaDB", dir.Path()); },
      {},
      "select cast(99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as D, "
      "cast(-99999999999999999999999999999999999.999999999999999999999999999999 as decimal(65,30)) as L",

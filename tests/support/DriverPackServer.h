@@ -43,4 +43,15 @@ inline std::optional<ZConnectionSettings> DriverPackServer(const std::string& ki
     return settings;
 }
 
+// Connects to the driver pack's test server of that kind, or gives the reason it is missing.
+inline std::optional<std::string> ConnectDriverPackServer(TZConnection& connection, const std::string& kind,
+                                                          const std::filesystem::path& folder) {
+    std::string whyNot;
+    const std::optional<ZConnectionSettings> settings = DriverPackServer(kind, folder, whyNot);
+    if (!settings) return whyNot;
+    static_cast<ZConnectionSettings&>(connection) = *settings;
+    connection.Connect();
+    return std::nullopt;
+}
+
 } // namespace velmar::test

@@ -208,15 +208,6 @@ std::optional<std::string> ConnectSQLite(TZConnection& c, const TempFolder& dir)
     return std::nullopt;
 }
 
-std::optional<std::string> ConnectMariaDB(TZConnection& c, const TempFolder& dir) {
-    std::string whyNot;
-    const std::optional<ZConnectionSettings> settings = DriverPackServer("MariaDB", dir.Path(), whyNot);
-    if (!settings) return whyNot;
-    static_cast<ZConnectionSettings&>(c) = *settings;
-    c.Connect();
-    return std::nullopt;
-}
-
 const SourceCase sourceCases[] = {
     // sqlite3 shows: 1|5|2024-01-02 10:11:12|1, 2|abc|1700000000|yes, 3||(empty text)|0.
     {"SQLite",
@@ -271,7 +262,7 @@ const SourceCase sourceCases[] = {
      }},
     // The server shows 838:59:59, -00:00:01, 100:00:00, 0000-00-00, 0000-00-00 00:00:00.
     {"MariaDB",
-     ConnectMariaDB,
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "MariaDB", dir.Path()); },
      {"set sql_mode = ''"},
      "select cast('838:59:59' as time) as A, cast('-00:00:01' as time) as B, cast('100:00:00' as time) as C, "
      "cast('0000-00-00' as date) as D, cast('0000-00-00 00:00:00' as datetime) as E",
