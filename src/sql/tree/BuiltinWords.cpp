@@ -36,13 +36,13 @@ public:
         if (const auto* column = NodeAs<TSQLExpressionColumn>(node))
             MarkValueWord(LoneBarePart(column->Column.Get()));
         else if (const auto* function = NodeAs<TSQLExpressionFunction>(node))
-            MarkCall(LoneBarePart(function->Name.Get()));
+            MarkBare(LoneBarePart(function->Name.Get()));
         else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
-            MarkCall(LoneBarePart(aggregate->Name.Get()));
+            MarkBare(LoneBarePart(aggregate->Name.Get()));
         else if (const auto* type = NodeAs<TSQLTypeUser>(node))
-            MarkOwnWord(LoneBarePart(type->Name.Get()));
+            MarkBare(LoneBarePart(type->Name.Get()));
         else if (const auto* standard = NodeAs<TSQLTypeStandard>(node))
-            MarkOwnWord(LoneBarePart(standard->Tokens.Get()));
+            MarkBare(LoneBarePart(standard->Tokens.Get()));
         return nullptr;
     }
 
@@ -54,14 +54,10 @@ private:
         if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text())) return;
         word->Builtin = true;
     }
-    void MarkOwnWord(TastTokenIdentifier* word) const {
-        if (word != nullptr && provider_.IsOwnWord(word->Text())) word->Builtin = true;
-    }
-    void MarkCall(TastTokenIdentifier* name) const {
-        if (name == nullptr) return;
-        TacQualifiedNameParts parts;
-        parts.Parts.push_back(name->NamePart());
-        if (provider_.IsOwnWord(name->Text()) || name->Context().NormalizeFunctionName(parts)) name->Builtin = true;
+    // A call's name or a type's read bare and alone: the server looks the bare word up itself, among its own
+    // routines and types first, so quoting it could only make it look for another one.
+    static void MarkBare(TastTokenIdentifier* word) {
+        if (word != nullptr) word->Builtin = true;
     }
 
     const TacBaseSyntaxProvider& provider_;
