@@ -5,6 +5,7 @@
 #include "sql/SQLContext.h"
 #include "sql/engine/BaseParser.h"
 #include "sql/engine/Dialect.h"
+#include "sql/engine/KeywordText.h"
 #include "sql/language/QBMessages.h"
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
@@ -93,7 +94,7 @@ bool TacBaseSyntaxProvider::KeepsQuotes(const std::u16string& name) const { retu
 
 bool TacBaseSyntaxProvider::IsOwnWord(const std::u16string& word) const {
     const TacDialect* dialect = GetDialect();
-    return dialect != nullptr && dialect->IsKeyword(word);
+    return (dialect != nullptr && dialect->IsKeyword(word)) || IsKeywordOfList(OwnWords(), word);
 }
 
 void TacBaseSyntaxProvider::RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass) {

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,9 +126,12 @@ public:
     // server would read it as one of its own words. IsOwnWord by default.
     virtual bool KeepsQuotes(const std::u16string& name) const;
     // Whether the server reads the word written bare as one of its own (a keyword, a value word such as
-    // CURRENT_DATE) rather than as a name, whatever the dialect's grammar makes of it. The dialect's keywords by
-    // default.
+    // CURRENT_DATE) rather than as a name, whatever the dialect's grammar makes of it. The dialect's keywords and
+    // the provider's OwnWords by default.
     virtual bool IsOwnWord(const std::u16string& word) const;
+    // The bare words, beyond the grammar's keywords, that the server reads as its own where the grammar reads a
+    // name: value words (SYSDATE, LOCALTIME, USER) and the like; in lower case and sorted.
+    virtual std::span<const std::string_view> OwnWords() const { return {}; }
 
     virtual bool SupportsJoinSyntax() const { return true; }
     virtual bool RequiresNestedJoins() const { return false; }

@@ -98,4 +98,10 @@ std::u16string TacMSAccessSyntaxProvider::GetFieldsProbeSQL(const std::u16string
     return u"select top 1 " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";
 }
 
+// Access's Boolean constants.
+std::span<const std::string_view> TacMSAccessSyntaxProvider::OwnWords() const {
+    static constexpr std::string_view kWords[] = {"false", "no", "off", "on", "true", "yes"};
+    return kWords;
+}
+
 } // namespace velmar

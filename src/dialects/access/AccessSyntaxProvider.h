@@ -3,6 +3,7 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,7 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
+    std::span<const std::string_view> OwnWords() const override;
     // The Jet version, which the grammar reads.
     void ConfigureParser(TacBaseParser& parser) const override;
     TacIdentCaseSensitivity GetIdentCaseSens() const override { return TacIdentCaseSensitivity::icsNonSensitive; }

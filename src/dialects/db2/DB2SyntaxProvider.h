@@ -2,6 +2,7 @@
 
 #include "sql/engine/DialectSyntaxProvider.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ public:
     std::string ClassName() const override { return "TacDB2SyntaxProvider"; }
 
     const TacDialect* GetDialect() const override;
+    std::span<const std::string_view> OwnWords() const override;
     // The link and datasource dialogs, and the DB2 dialog for a union sub-query.
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 

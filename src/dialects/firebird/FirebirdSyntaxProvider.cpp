@@ -83,12 +83,6 @@ void TacFirebirdSyntaxProvider::GetBuiltinFunctionNames(TacWideStrings& names) c
         names.Add(name);
 }
 
-bool TacFirebirdSyntaxProvider::IsOwnWord(const std::u16string& word) const {
-    return TacDialectSyntaxProvider::IsOwnWord(word) ||
-           std::ranges::any_of(std::initializer_list<std::u16string_view>{u"COALESCE", u"NULLIF"},
-                               [&](std::u16string_view own) { return WideSameText(word, own); });
-}
-
 bool TacFirebirdSyntaxProvider::AllowsDerivedTables() const {
     return serverVersion_ >= TacFirebirdServerVersion::svFirebird2;
 }

@@ -34,8 +34,6 @@ public:
 
     // The names are added to the list as it is.
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;
-    // The keywords, and the functions the server parses itself though the grammar reads them as names.
-    bool IsOwnWord(const std::u16string& word) const override;
     // Derived tables from Firebird 2, NULLS FIRST and LAST from Firebird 1.5.
     bool AllowsDerivedTables() const override;
     bool SupportsCommonTableExpressions() const override { return true; }

@@ -192,4 +192,12 @@ void TacInformixSyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context
     InformixLoadFields(context, object);
 }
 
+// Informix's value words.
+std::span<const std::string_view> TacInformixSyntaxProvider::OwnWords() const {
+    static constexpr std::string_view kWords[] = {"current",      "current_role", "current_user",
+                                                  "dbservername", "default_role", "sitename",
+                                                  "sysdate",      "today",        "user"};
+    return kWords;
+}
+
 } // namespace velmar

@@ -3,7 +3,9 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -29,6 +31,7 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
+    std::span<const std::string_view> OwnWords() const override;
     // The link and datasource dialogs; the dialect has no query-properties dialog.
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 

@@ -3,6 +3,7 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
+    std::span<const std::string_view> OwnWords() const override;
     void ConfigureParser(TacBaseParser& parser) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
     std::u16string GetOpeningQuote() const override { return u"["; }

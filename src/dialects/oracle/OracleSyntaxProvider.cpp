@@ -72,8 +72,25 @@ int TacOracleSyntaxProvider::ParserVersionNumber(TacQBServerVersionOracle versio
     }
 }
 
-bool TacOracleSyntaxProvider::IsOwnWord(const std::u16string& word) const {
-    return TacDialectSyntaxProvider::IsOwnWord(word) || WideSameText(word, u"CONNECT_BY_ROOT");
+// Oracle's pseudo-columns and value words, and CONNECT_BY_ROOT.
+std::span<const std::string_view> TacOracleSyntaxProvider::OwnWords() const {
+    static constexpr std::string_view kWords[] = {"connect_by_iscycle",
+                                                  "connect_by_isleaf",
+                                                  "connect_by_root",
+                                                  "current_date",
+                                                  "current_timestamp",
+                                                  "dbtimezone",
+                                                  "level",
+                                                  "localtimestamp",
+                                                  "ora_rowscn",
+                                                  "rowid",
+                                                  "rownum",
+                                                  "sessiontimezone",
+                                                  "sysdate",
+                                                  "systimestamp",
+                                                  "uid",
+                                                  "user"};
+    return kWords;
 }
 
 TacQBPropertiesFormClass TacOracleSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

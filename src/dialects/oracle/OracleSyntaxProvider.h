@@ -3,6 +3,7 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,7 @@ public:
 
     const TacDialect* GetDialect() const override;
     void ConfigureParser(TacBaseParser& parser) const override;
-    // The keywords, and CONNECT_BY_ROOT, which the grammar never reads bare as a column's name.
-    bool IsOwnWord(const std::u16string& word) const override;
+    std::span<const std::string_view> OwnWords() const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
 
     void GetStarAggregateNames(TacWideStrings& names) const override;

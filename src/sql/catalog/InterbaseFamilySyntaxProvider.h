@@ -2,7 +2,9 @@
 
 #include "sql/SyntaxProvider.h"
 
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace velmar {
 
@@ -12,6 +14,7 @@ namespace velmar {
 class TacInterbaseFamilySyntaxProvider : public TacBaseSyntaxProvider {
 public:
     using TacBaseSyntaxProvider::TacBaseSyntaxProvider;
+    std::span<const std::string_view> OwnWords() const override;
 
     void GetComparisonOperators(TacWideStrings& operators) const override;
     // Datasources without a link are listed with commas.
