@@ -27,6 +27,10 @@ TastTokenIdentifier* LoneBarePart(TastNode* name) {
     return LoneBarePart(parts->GetToken(0));
 }
 
+bool IsSpelledAsParameter(const std::u16string& text) {
+    return !text.empty() && (text.front() == u'$' || text.front() == u'@' || text.front() == u':');
+}
+
 class TBuiltinWordMarker : public TastNodeVisitor {
 public:
     explicit TBuiltinWordMarker(const TacBaseSyntaxProvider& provider) : provider_(provider) {}
@@ -49,8 +53,15 @@ public:
 private:
     // A lone column reference is a value word where the server reads the word as its own, unless it is a keyword
     // of the grammar that the grammar reads as a plain name: that is a column's name.
+    // A lone column reference spelled as a parameter ($y, @p, :p) stays as read too: in quotes it would be a name
+    // where the server reads a parameter.
     void MarkValueWord(TastTokenIdentifier* word) const {
-        if (word == nullptr || !provider_.IsOwnWord(word->Text())) return;
+        if (word == nullptr) return;
+        if (IsSpelledAsParameter(word->Text())) {
+            word->Builtin = true;
+            return;
+        }
+        if (!provider_.IsOwnWord(word->Text())) return;
         if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text())) return;
         word->Builtin = true;
     }

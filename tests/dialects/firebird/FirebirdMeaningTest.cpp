@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace velmar::test {
@@ -83,14 +82,6 @@ TEST_F(FirebirdBuiltinProbeTest, BuiltinsKeepTheirMeaning) {
     JudgeEach(result, [&](const std::string& original, const std::string& written) {
         return PreparesAsTheOriginal(original, written);
     });
-    // The grammar reads TRUE and FALSE bare as plain names, where Firebird 3 reads its booleans: the printer cannot
-    // tell them from a column of that name.
-    for (const std::string known : {"SELECT true FROM t  ->  Select \"TRUE\" From \"T\"",
-                                    "SELECT false FROM t  ->  Select \"FALSE\" From \"T\""}) {
-        const auto found = std::ranges::find(result.Changed, known);
-        EXPECT_NE(found, result.Changed.end()) << known;
-        if (found != result.Changed.end()) result.Changed.erase(found);
-    }
     ExpectNoChangedBuiltin(result, "Firebird", "the embedded Firebird engine");
 }
 
