@@ -43,8 +43,17 @@ inline const std::vector<std::string>& UnlistedFunctionNames() {
     return names;
 }
 
+// Value words of the servers, which a dialect may read as names: each of them is a column's name to some server
+// and a value to another.
+inline const std::vector<std::string>& ServerValueWords() {
+    static const std::vector<std::string> words = {
+        "current_date", "current_time", "current_timestamp", "current_user", "false", "localtime", "localtimestamp",
+        "null",         "session_user", "sysdate",           "systimestamp", "true",  "unknown",   "user"};
+    return words;
+}
+
 // The words a dialect may read as built-ins: the server's words the test knows, its keywords, the provider's own
-// words and built-in functions, and functions no list holds, each once, in lower case.
+// words and built-in functions, the servers' value words and functions no list holds, each once, in lower case.
 template <class Trees>
 std::vector<std::string> BuiltinProbeWords(const Trees& trees, const std::vector<std::string>& serverWords = {}) {
     std::vector<std::string> words;
@@ -60,6 +69,7 @@ std::vector<std::string> BuiltinProbeWords(const Trees& trees, const std::vector
     for (const std::string_view word : trees.Provider.OwnWords()) add(std::string(word));
     for (const std::u16string& name : Listed(&TacBaseSyntaxProvider::GetBuiltinFunctionNames, trees.Provider))
         add(Utf16ToUtf8(name));
+    for (const std::string& word : ServerValueWords()) add(word);
     for (const std::string& name : UnlistedFunctionNames()) add(name);
     return words;
 }
