@@ -131,8 +131,8 @@ TEST_F(MySQLQuotedNamesTest, DateAndTimeLiteralsKeepTheirMeaning) { ExpectPrinte
 
 // The calls the server parses itself with one of its words as an argument: the unit of TIMESTAMPDIFF and
 // TIMESTAMPADD, the kind of GET_FORMAT, the field of EXTRACT, the character set of CONVERT and the type of CAST
-// stay bare; a column of the same name elsewhere, and the arguments of a stored function of the same name, are
-// names.
+// stay bare; a column of the same name elsewhere, and the arguments of another database's function of the same
+// name, are names.
 const PrintedCase kKeywordArguments[] = {
     {u"SELECT TimestampDiff(SECOND, a, b), TimestampAdd(MINUTE, 1, a) FROM qn_dated ORDER BY id",
      u"Select TimestampDiff(SECOND, a, b), TimestampAdd(MINUTE, 1, a) From qn_dated Order By id",
