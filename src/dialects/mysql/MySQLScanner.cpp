@@ -487,10 +487,22 @@ void MySQLScanner::ReadNumberOrName(char16_t first, TacTokenDraft& token) {
     ReadIdentifier(token);
 }
 
-// Strings that only white space separates are one value on the server: 'a' 'b' reads as 'ab'.
+// Strings that only white space separates are one value on the server: 'a' 'b' reads as 'ab'. The string of a
+// date or time literal is one string, and a string after it is the literal's alias, again one string:
+// DATE '2001-01-01' 'd' is a date named d, and DATE 'a' 'b' 'c' is no statement.
 void MySQLScanner::ReadString(char16_t quote, TacTokenDraft& token) {
     ReadBackslashQuoted(quote, mysqlString, token);
-    JoinContinuedStrings(quote, mysqlString, token, true);
+    if (!StringStandsAlone()) JoinContinuedStrings(quote, mysqlString, token, true);
+}
+
+bool MySQLScanner::StringStandsAlone() const {
+    const std::vector<TacToken>& tokens = Tokens();
+    const auto datedAt = [&](std::size_t back) {
+        if (tokens.size() < back) return false;
+        const int kind = tokens[tokens.size() - back].Kind;
+        return kind == mysqlDate || kind == mysqlTime || kind == mysqlTimeStamp;
+    };
+    return datedAt(1) || (!tokens.empty() && tokens.back().Kind == mysqlString && datedAt(2));
 }
 
 bool MySQLScanner::IsCharsetIntroducer(std::u16string_view word) {

@@ -21,6 +21,9 @@ enum MySQLTokenKind : int {
     mysqlColonParam = 10,
     mysqlAtName = 11,
     mysqlSelect = 187,
+    mysqlDate = 244,
+    mysqlTime = 248,
+    mysqlTimeStamp = 249,
     mysqlSemicolon = 250,
     mysqlComma = 251,
     mysqlLParen = 252,
@@ -81,8 +84,12 @@ private:
     void ReadHexOrBit(char16_t first, TacTokenDraft& token);
     // After a digit: a number, or a name where the server reads one (3_000_000, 1a, 0x1g).
     void ReadNumberOrName(char16_t first, TacTokenDraft& token);
-    // After the opening quote: the string and every string of the same quote that follows it.
+    // After the opening quote: the string and every string of the same quote that follows it, or the string
+    // alone where the server reads it alone.
     void ReadString(char16_t quote, TacTokenDraft& token);
+    // Whether a string starting here is read alone: right after DATE, TIME or TIMESTAMP, and right after the
+    // string of such a literal.
+    bool StringStandsAlone() const;
     // After an '_': a character-set introducer when the rest names a character set and a string follows,
     // else a word.
     void ReadUnderscoreWord(TacTokenDraft& token);

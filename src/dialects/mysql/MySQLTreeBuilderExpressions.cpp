@@ -5,6 +5,7 @@
 #include "sql/engine/KeywordText.h"
 #include "sql/engine/OperatorLadder.h"
 #include "sql/tree/DatabaseObject.h"
+#include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
 #include "sql/tree/ExpressionExpressionsList.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -23,8 +24,11 @@
 #include "sql/tree/SubSelectStatement.h"
 #include "sql/tree/Token.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace velmar {
 
@@ -170,6 +174,54 @@ bool NamesServerFunction(const TSQLQualifiedName& name, bool blank) {
     if (word == nullptr || word->CaseSensitive) return false;
     return IsKeywordOfList(MySQLServerWords(), word->Text()) &&
            !(blank && IsKeywordOfList(MySQLFunctionWords(), word->Text()));
+}
+
+// The calls the server parses itself whose first argument is one of its words: the unit of TIMESTAMPDIFF and
+// TIMESTAMPADD (with the SQL_TSI_ forms it reads as the same units) and the kind of GET_FORMAT. There the bare
+// word is that keyword, whatever column the query's sources hold; quoted, the server refuses it.
+struct KeywordArgument {
+    std::u16string_view Function;
+    std::span<const std::string_view> Words;
+};
+
+constexpr std::string_view kTimestampUnits[] = {"day",
+                                                "hour",
+                                                "microsecond",
+                                                "minute",
+                                                "month",
+                                                "quarter",
+                                                "second",
+                                                "sql_tsi_day",
+                                                "sql_tsi_hour",
+                                                "sql_tsi_minute",
+                                                "sql_tsi_month",
+                                                "sql_tsi_quarter",
+                                                "sql_tsi_second",
+                                                "sql_tsi_week",
+                                                "sql_tsi_year",
+                                                "week",
+                                                "year"};
+constexpr std::string_view kFormatKinds[] = {"date", "datetime", "time", "timestamp"};
+constexpr KeywordArgument kKeywordArguments[] = {
+    {u"get_format", kFormatKinds}, {u"timestampadd", kTimestampUnits}, {u"timestampdiff", kTimestampUnits}};
+
+// The first argument of a call of the server's own that takes a keyword there, read as a bare column of one of
+// its words, becomes that keyword.
+void KeywordFirstArgument(TSQLExpressionFunction& call) {
+    auto* arguments = NodeAs<TSQLExpressionsList>(call.Arguments.Get());
+    if (arguments == nullptr || arguments->GetCount() == 0) return;
+    const auto* column = NodeAs<TSQLExpressionColumn>(arguments->GetItem(0));
+    if (column == nullptr || column->Column->GetCount() != 1) return;
+    const auto* word = NodeAs<TastTokenIdentifier>(*column->Column->GetToken(0));
+    if (word == nullptr || word->CaseSensitive) return;
+    const std::u16string_view function = call.Name->GetToken(0)->Text();
+    const auto takes = std::ranges::find_if(
+        kKeywordArguments, [&](const KeywordArgument& a) { return KeywordSameText(function, a.Function); });
+    if (takes == std::end(kKeywordArguments) || !IsKeywordOfList(takes->Words, word->Text())) return;
+    TastPtr<TSQLExpressionConstant> keyword = NewNode<TSQLExpressionConstant>(call.Context());
+    keyword->AddKeyword(word->Text(), false, 2);
+    arguments->Delete(0);
+    arguments->Insert(0, std::move(keyword));
 }
 
 TastPtr<TSQLExpressionItem> WithBlankBeforeArguments(TastPtr<TSQLExpressionItem> call, bool blank) {
@@ -319,8 +371,10 @@ TastPtr<TSQLExpressionItem> MySQLTreeBuilder::MakeFunctionCall(const TacRecordVi
     const bool blank = BlankBefore(view, P::Open);
     TastPtr<TSQLExpressionItem> call = Call(std::move(name), view, CallLabelsOf<P>());
     if (auto* function = NodeAs<TSQLExpressionFunction>(call.get());
-        function && NamesServerFunction(*function->Name, blank))
+        function && NamesServerFunction(*function->Name, blank)) {
         function->Name.Reset(BuiltinName(function->Name->GetToken(0)->Text()));
+        KeywordFirstArgument(*function);
+    }
     return WithBlankBeforeArguments(std::move(call), blank);
 }
 

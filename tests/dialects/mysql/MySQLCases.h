@@ -56,6 +56,11 @@ inline const MySQLCase kMySQLStatements[] = {
     {{u"SELECT a AS 'Total' FROM t", true, "SelectItemOpt3=1 ExpressionAliasAlt1=1"}},
     {{u"SELECT a `Total` FROM t", true, "SelectItemOpt3=0 ExpressionAliasAlt1=0 IdentifierAlt1=1"}},
     {{u"SELECT t.*, db.t.* FROM t", true, "SelectItemAlt1=1"}},
+    // DATE, TIME and TIMESTAMP before a string make a date or time, whose alias a string after it may be.
+    {{u"SELECT date '1999-01-18' '1999-01-18'", true,
+      "PrimaryExpressionAlt1=1 ConstantAlt1=3 StringLiteralOpt1=1 StringIntroducerAlt1=1"}},
+    {{u"SELECT time '10:00' 'a' 'b'", false, "'b'"}},
+    {{u"SELECT date, t.date, date AS d FROM t", true, "IdentifierAlt1=3 KeywordIdentifierAlt1=20"}},
     {{u"SELECT count FROM t", true, "IdentifierAlt1=0"}},
     {{u"SELECT stddev FROM t", true, "IdentifierAlt1=0"}},
     {{u"SELECT select FROM t", false, "select"}},

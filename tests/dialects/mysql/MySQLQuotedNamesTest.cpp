@@ -4,6 +4,7 @@
 
 #include "dialects/BuiltinProbe.h"
 #include "dialects/KeywordProbe.h"
+#include "dialects/PrintedTexts.h"
 #include "dialects/ServerMeaningTest.h"
 #include "dialects/mysql/MySQLDialect.h"
 #include "drivers/ZDriver.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,10 @@ protected:
                  u"`a``b` varchar(5), `Mixed` integer, `now` integer)",
                  u"create temporary table `table` (x integer)",
                  u"create temporary table t (a integer)",
+                 u"create temporary table qn_dated (id integer, `date` date, a datetime, b datetime, `second` "
+                 u"integer)",
+                 u"insert into qn_dated values (1, '2001-02-03', '2001-01-01 10:00:00', '2001-03-04 12:30:15', 30), "
+                 u"(2, '1999-12-31', '2000-02-28 23:59:59', '2000-03-01 00:00:01', 5)",
                  u"insert into qn_customer values (1, 'then', 5, 'q', 1, 7), (2, 'now', 6, 'r', 2, 8)",
                  u"insert into `table` values (10)",
              })
@@ -46,6 +52,18 @@ protected:
             const std::string message = e.what();
             const std::size_t from = message.rfind("Message:");
             return {"error: " + (from == std::string::npos ? message : message.substr(from))};
+        }
+    }
+
+    // Each printer writes each case as it says, and where the server runs, each written text gives the rows of
+    // the original, or fails as the original does.
+    void ExpectPrintersKeepTheMeaning(std::span<const PrintedCase> cases) {
+        ExpectPrintedTexts(trees_, cases);
+        if (!connected_) return;
+        for (const PrintedCase& c : cases) {
+            const std::vector<std::string> original = Outcome(Utf16ToUtf8(c.Text));
+            for (const char16_t* written : {c.IfNeeded, c.EveryName, c.NoName})
+                EXPECT_EQ(Outcome(Utf16ToUtf8(written)), original) << Utf16ToUtf8(written);
         }
     }
 
@@ -78,6 +96,90 @@ TEST_F(MySQLQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
         }
     }
 }
+
+// DATE, TIME and TIMESTAMP before a string make a date or time wherever a value stands, a select item included,
+// and a string after the literal is its alias; the literal's word is never quoted. A column named date stays a
+// column.
+const PrintedCase kTypedLiterals[] = {
+    {u"SELECT date '1999-01-08'", u"Select date'1999-01-08'", u"Select date'1999-01-08'", u"Select date'1999-01-08'"},
+    {u"SELECT date '1999-01-18' '1999-01-18'", u"Select date'1999-01-18' '1999-01-18'",
+     u"Select date'1999-01-18' '1999-01-18'", u"Select date'1999-01-18' '1999-01-18'"},
+    {u"SELECT TIME '10:00' 't', timestamp \"2001-01-01 10:00\" AS ts, DATE'2001-02-03'",
+     u"Select TIME'10:00' 't', timestamp\"2001-01-01 10:00\" As ts, DATE'2001-02-03'",
+     u"Select TIME'10:00' 't', timestamp\"2001-01-01 10:00\" As `ts`, DATE'2001-02-03'",
+     u"Select TIME'10:00' 't', timestamp\"2001-01-01 10:00\" As ts, DATE'2001-02-03'"},
+    {u"SELECT id FROM qn_dated WHERE date = DATE '2001-02-03' OR a > timestamp '2001-01-01 00:00:00'",
+     u"Select id From qn_dated Where date = DATE'2001-02-03' Or a > timestamp'2001-01-01 00:00:00'",
+     u"Select id From `qn_dated` Where `date` = DATE'2001-02-03' Or `a` > timestamp'2001-01-01 00:00:00'",
+     u"Select id From qn_dated Where date = DATE'2001-02-03' Or a > timestamp'2001-01-01 00:00:00'"},
+    {u"SELECT DateDiff(date '2001-03-01', DATE '2001-02-01'), Hour(time '10:00') h, "
+     u"date '2001-01-01' < date '2001-01-02' 'earlier'",
+     u"Select DateDiff(date'2001-03-01', DATE'2001-02-01'), Hour(time'10:00') h, date'2001-01-01' < date'2001-01-02' "
+     u"'earlier'",
+     u"Select DateDiff(date'2001-03-01', DATE'2001-02-01'), Hour(time'10:00') `h`, date'2001-01-01' < "
+     u"date'2001-01-02' 'earlier'",
+     u"Select DateDiff(date'2001-03-01', DATE'2001-02-01'), Hour(time'10:00') h, date'2001-01-01' < date'2001-01-02' "
+     u"'earlier'"},
+    {u"SELECT date, qn_dated.date, date AS d FROM qn_dated ORDER BY date",
+     u"Select date, qn_dated.date, date As d From qn_dated Order By date",
+     u"Select `date`, `qn_dated`.`date`, `date` As `d` From `qn_dated` Order By `date`",
+     u"Select date, qn_dated.date, date As d From qn_dated Order By date"},
+    {u"SELECT date 'x'", u"Select date'x'", u"Select date'x'", u"Select date'x'"},
+};
+
+TEST_F(MySQLQuotedNamesTest, DateAndTimeLiteralsKeepTheirMeaning) { ExpectPrintersKeepTheMeaning(kTypedLiterals); }
+
+// The calls the server parses itself with one of its words as an argument: the unit of TIMESTAMPDIFF and
+// TIMESTAMPADD, the kind of GET_FORMAT, the field of EXTRACT, the character set of CONVERT and the type of CAST
+// stay bare; a column of the same name elsewhere, and the arguments of another database's function of the same
+// name, are names.
+const PrintedCase kKeywordArguments[] = {
+    {u"SELECT TimestampDiff(SECOND, a, b), TimestampAdd(MINUTE, 1, a) FROM qn_dated ORDER BY id",
+     u"Select TimestampDiff(SECOND, a, b), TimestampAdd(MINUTE, 1, a) From qn_dated Order By id",
+     u"Select TimestampDiff(SECOND, `a`, `b`), TimestampAdd(MINUTE, 1, `a`) From `qn_dated` Order By id",
+     u"Select TimestampDiff(SECOND, a, b), TimestampAdd(MINUTE, 1, a) From qn_dated Order By id"},
+    {u"SELECT TimestampDiff(microsecond, a, b), TimestampDiff(hour, a, b), TimestampDiff(day, a, b), "
+     u"TimestampDiff(week, a, b), TimestampDiff(month, a, b), TimestampDiff(quarter, a, b), "
+     u"TimestampDiff(year, a, b) FROM qn_dated ORDER BY id",
+     u"Select TimestampDiff(microsecond, a, b), TimestampDiff(hour, a, b), TimestampDiff(day, a, b), "
+     u"TimestampDiff(week, a, b), TimestampDiff(month, a, b), TimestampDiff(quarter, a, b), "
+     u"TimestampDiff(year, a, b) From qn_dated Order By id",
+     u"Select TimestampDiff(microsecond, `a`, `b`), TimestampDiff(hour, `a`, `b`), TimestampDiff(day, `a`, `b`), "
+     u"TimestampDiff(week, `a`, `b`), TimestampDiff(month, `a`, `b`), TimestampDiff(quarter, `a`, `b`), "
+     u"TimestampDiff(year, `a`, `b`) From `qn_dated` Order By id",
+     u"Select TimestampDiff(microsecond, a, b), TimestampDiff(hour, a, b), TimestampDiff(day, a, b), "
+     u"TimestampDiff(week, a, b), TimestampDiff(month, a, b), TimestampDiff(quarter, a, b), "
+     u"TimestampDiff(year, a, b) From qn_dated Order By id"},
+    {u"SELECT TimestampDiff (SQL_TSI_SECOND, a, b), TimestampAdd(sql_tsi_quarter, 1, a), "
+     u"TimestampAdd(second, second, a), second FROM qn_dated ORDER BY id",
+     u"Select TimestampDiff (SQL_TSI_SECOND, a, b), TimestampAdd(sql_tsi_quarter, 1, a), "
+     u"TimestampAdd(second, second, a), second From qn_dated Order By id",
+     u"Select TimestampDiff (SQL_TSI_SECOND, `a`, `b`), TimestampAdd(sql_tsi_quarter, 1, `a`), "
+     u"TimestampAdd(second, `second`, `a`), `second` From `qn_dated` Order By id",
+     u"Select TimestampDiff (SQL_TSI_SECOND, a, b), TimestampAdd(sql_tsi_quarter, 1, a), "
+     u"TimestampAdd(second, second, a), second From qn_dated Order By id"},
+    {u"SELECT Get_Format(DATE, 'EUR'), Get_Format(datetime, 'ISO'), Get_Format(Time, 'USA'), "
+     u"Get_Format(timestamp, 'JIS')",
+     u"Select Get_Format(DATE, 'EUR'), Get_Format(datetime, 'ISO'), Get_Format(Time, 'USA'), "
+     u"Get_Format(timestamp, 'JIS')",
+     u"Select Get_Format(DATE, 'EUR'), Get_Format(datetime, 'ISO'), Get_Format(Time, 'USA'), "
+     u"Get_Format(timestamp, 'JIS')",
+     u"Select Get_Format(DATE, 'EUR'), Get_Format(datetime, 'ISO'), Get_Format(Time, 'USA'), "
+     u"Get_Format(timestamp, 'JIS')"},
+    {u"SELECT EXTRACT(SECOND FROM b), CONVERT(date USING utf8mb4), CAST(id AS CHAR), CONVERT(id, SIGNED) FROM "
+     u"qn_dated ORDER BY id",
+     u"Select Extract(Second From b), Convert(date Using utf8mb4), Cast(id As Char), Convert(id, SIGNED) From "
+     u"qn_dated Order By id",
+     u"Select Extract(Second From `b`), Convert(`date` Using utf8mb4), Cast(id As Char), Convert(id, SIGNED) "
+     u"From `qn_dated` Order By id",
+     u"Select Extract(Second From b), Convert(date Using utf8mb4), Cast(id As Char), Convert(id, SIGNED) From "
+     u"qn_dated Order By id"},
+    {u"SELECT qn.timestampdiff(second, a, b) FROM qn_dated", u"Select qn.timestampdiff(second, a, b) From qn_dated",
+     u"Select `qn`.`timestampdiff`(`second`, `a`, `b`) From `qn_dated`",
+     u"Select qn.timestampdiff(second, a, b) From qn_dated"},
+};
+
+TEST_F(MySQLQuotedNamesTest, KeywordArgumentsStayBare) { ExpectPrintersKeepTheMeaning(kKeywordArguments); }
 
 // Every keyword of the server and of the dialect, quoted in each probe text: the server takes the written text
 // as it takes the original, to the same error where it fails.

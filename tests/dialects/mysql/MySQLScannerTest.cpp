@@ -159,6 +159,18 @@ const ScanCase kScanCases[] = {
       {mysqlString, u"'a'"},
       {mysqlIdent, u"n"},
       {mysqlString, u"'b'"}}},
+    // Strings a blank separates are one string, but for the string of a date or time literal and the alias after
+    // it: each stands alone.
+    {u"'a' 'b' DATE 'c' 'd' 'e' 'f' time \"g\" timestamp'h'",
+     {{mysqlString, u"'ab'"},
+      {mysqlDate, u"DATE"},
+      {mysqlString, u"'c'"},
+      {mysqlString, u"'d'"},
+      {mysqlString, u"'ef'"},
+      {mysqlTime, u"time"},
+      {mysqlString, u"\"g\""},
+      {mysqlTimeStamp, u"timestamp"},
+      {mysqlString, u"'h'"}}},
     {u"[a] \\", {{mysqlUnknown, u"["}, {mysqlIdent, u"a"}, {mysqlUnknown, u"]"}, {mysqlUnknown, u"\\"}}},
     // '--' is a comment only before a blank or a control character, so a--1 is a - -1.
     {u"a--1", {{mysqlIdent, u"a"}, {mysqlMinus, u"-"}, {mysqlMinus, u"-"}, {mysqlInteger, u"1"}}},
