@@ -117,7 +117,6 @@ TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
     });
 }
 
-// The server looks a function's name read bare up itself, so that every printer writes it bare.
 TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& view) const {
     using F = G::FromObject;
     const TacRecordView form = view.Construct(F::Form);
@@ -125,6 +124,7 @@ TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
     TacRecordView alias;
     switch (form.Decision()) {
     case F::Function: {
+        // The server looks a function's name read bare up itself, so every printer writes it bare.
         source = TacSelectTreeBuilder::MakeFromObject(view);
         if (TastTokenIdentifier* word = LoneBarePart(*NodeCast<TSQLFromFunction>(*source).FunctionName))
             word->Builtin = true;
