@@ -91,6 +91,10 @@ public:
     virtual void SetIdentCaseSens(TacIdentCaseSensitivity value);
     bool IdentCaseSensitive() const { return GetIdentCaseSens() != TacIdentCaseSensitivity::icsNonSensitive; }
     bool IdentFoldsToUpper() const { return GetIdentCaseSens() == TacIdentCaseSensitivity::icsSensitiveUpperCase; }
+    // Whether the server folds only the ASCII letters of an unquoted name and keeps every other character as
+    // written. Where it does not say so, how the server folds a letter beyond ASCII that has a case mapping is
+    // not known.
+    virtual bool FoldsOnlyAsciiLetters() const { return false; }
 
     bool DenyIntoClause() const { return denyIntoClause_; }
     void SetDenyIntoClause(bool value) { denyIntoClause_ = value; }

@@ -213,6 +213,7 @@ const TacKeyword kKeywords[] = {
     {u"type", 210},
     {u"uncommitted", 211},
     {u"unnamed", 212},
+    {u"only", 213},
 };
 
 const TacKeywordTable& Keywords() {

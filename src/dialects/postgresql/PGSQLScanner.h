@@ -44,7 +44,7 @@ enum TokenKind : int {
     tokDollar = 87,
     tokParam = 89,
     kwSelect = 48,
-    tokUnknown = 213,
+    tokUnknown = 214,
 };
 } // namespace pgsql
 

@@ -36,6 +36,9 @@ public:
 
     const TacDialect* GetDialect() const override;
     bool IsOwnWord(const std::u16string& word) const override;
+    // The server folds A to Z alone (in a database of a multi-byte encoding, as UTF-8): a quoted name made of a
+    // bare one keeps every other character as written.
+    bool FoldsOnlyAsciiLetters() const override { return true; }
     // The server's standard_conforming_strings to the scanner, the comparison operators to the parser.
     void ConfigureScanner(TacBaseScanner& scanner) const override;
     void ConfigureParser(TacBaseParser& parser) const override;

@@ -2,12 +2,15 @@
 
 #include "dialects/postgresql/GrammarNames.h"
 #include "dialects/postgresql/PGSQLExtenders.h"
+#include "dialects/postgresql/PGSQLFromObjectOnly.h"
+#include "dialects/postgresql/PGSQLFromValueFunction.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
+#include "sql/tree/FromObject.h"
 #include "sql/tree/GroupByList.h"
 #include "sql/tree/Limit.h"
 #include "sql/tree/OrderByClause.h"
@@ -36,6 +39,12 @@ constexpr TacSelectLabels PGSQLSelectLabels() {
 constexpr TacSelectLabels kPGSQLSelectLabels = PGSQLSelectLabels();
 
 std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
+
+// The name's one part when it has no other and was written bare; null otherwise.
+TastTokenIdentifier* LoneBarePart(const TSQLDatabaseObject& name) {
+    auto* part = name.GetCount() == 1 ? NodeAs<TastTokenIdentifier>(name.GetToken(0)) : nullptr;
+    return part != nullptr && !part->CaseSensitive ? part : nullptr;
+}
 
 } // namespace
 
@@ -106,6 +115,51 @@ TastPtr<TSQLSelectItem> PGSQLTreeBuilder::MakeSelectItem(const TacRecordView& vi
     return SelectItem(view, [&](const TacRecordView& name, TSQLAliasExpression& alias) {
         alias.AliasName.Reset(MakeIdentifier(name.Sub(G::ExpressionAlias::Name)));
     });
+}
+
+TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& view) const {
+    using F = G::FromObject;
+    const TacRecordView form = view.Construct(F::Form);
+    TastPtr<TSQLFromSource> source;
+    TacRecordView alias;
+    switch (form.Decision()) {
+    case F::Function: {
+        // The server looks a function's name read bare up itself, so every printer writes it bare.
+        source = TacSelectTreeBuilder::MakeFromObject(view);
+        if (TastTokenIdentifier* word = LoneBarePart(*NodeCast<TSQLFromFunction>(*source).FunctionName))
+            word->Builtin = true;
+        return source;
+    }
+    case F::Table:
+    case F::Descendants: {
+        TastPtr<TSQLDatabaseObject> name = MakeDatabaseObject(form.Sub(F::Name));
+        TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(*name) : nullptr;
+        if (word != nullptr && TPGSQLFromValueFunction::IsValueFunctionWord(word->Text())) {
+            word->Builtin = true;
+            TastPtr<TPGSQLFromValueFunction> call = New<TPGSQLFromValueFunction>();
+            call->FunctionName.Reset(std::move(name));
+            source = std::move(call);
+        } else {
+            TastPtr<TSQLFromObject> table = New<TSQLFromObject>();
+            table->ObjectName.Reset(std::move(name));
+            source = std::move(table);
+        }
+        alias = form.Construct(form.Decision() == F::Table ? F::TableAlias : F::DescendantsAlias);
+        break;
+    }
+    case F::Only: {
+        const TacRecordView named = form.Construct(F::OnlyForm);
+        TastPtr<TPGSQLFromObjectOnly> table = New<TPGSQLFromObjectOnly>();
+        table->ObjectName.Reset(
+            MakeDatabaseObject(named.Decision() == F::OnlyBare ? named.Sub(F::OnlyName) : named.Sub(F::BracketedName)));
+        source = std::move(table);
+        alias = form.Construct(F::OnlyAlias);
+        break;
+    }
+    default: return TacSelectTreeBuilder::MakeFromObject(view);
+    }
+    if (alias.Taken()) source->Alias.Reset(MakeAliasObjectAlias(alias.Sub(F::Alias)));
+    return source;
 }
 
 TastPtr<TastTokenIdentifier> PGSQLTreeBuilder::MakeIdentifier(const TacRecordView& view) const {

@@ -30,6 +30,9 @@ public:
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
+    // A table read with ONLY keeps the word; a value word such as CURRENT_DATE alone in a table's place is the
+    // call the server reads there.
+    TastPtr<TSQLFromSource> MakeFromObject(const TacRecordView& view) const override;
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     // Any production of the condition and expression ladder, read by its own builder.
     TastPtr<TSQLExpressionItem> MakeExpression(const TacRecordView& view) const override;

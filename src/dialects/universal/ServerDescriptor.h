@@ -54,6 +54,7 @@ public:
     TacServerDescriptor& operator=(const TacServerDescriptor&) = delete;
 
     virtual TacIdentCaseSensitivity GetIdentCaseSens() const { return TacIdentCaseSensitivity::icsNonSensitive; }
+    virtual bool FoldsOnlyAsciiLetters() const { return false; }
     virtual bool RequiresNestedJoins() const { return false; }
     virtual bool SupportsCrossJoin() const { return true; }
     virtual bool AllowsConditionAsValue() const { return false; }
@@ -133,6 +134,7 @@ protected:
 class TacPostgreSQLDescriptor : public TacServerDescriptor {
 public:
     TacIdentCaseSensitivity GetIdentCaseSens() const override { return TacIdentCaseSensitivity::icsSensitiveLowerCase; }
+    bool FoldsOnlyAsciiLetters() const override { return true; }
     bool AllowsConditionAsValue() const override { return true; }
     TacUniversalSyntaxServerType ServerType() const override { return TacUniversalSyntaxServerType::ustPostgreSQL; }
 

@@ -48,6 +48,7 @@ public:
     const TacServerDescriptor& FindServerDescriptorByServerType(TacUniversalSyntaxServerType serverType) const;
 
     TacIdentCaseSensitivity GetIdentCaseSens() const override { return active_->GetIdentCaseSens(); }
+    bool FoldsOnlyAsciiLetters() const override { return active_->FoldsOnlyAsciiLetters(); }
     std::u16string GetOpeningQuote() const override { return active_->GetOpeningQuote(); }
     std::u16string GetClosingQuote() const override { return active_->GetClosingQuote(); }
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;

@@ -6,6 +6,7 @@
 #include "sql/tree/DatabaseObject.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmar {
 
@@ -19,14 +20,21 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& from
     return result.append(text, start);
 }
 
-// The name the server stores for an unquoted name.
-std::u16string FoldedName(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
-    switch (provider.GetIdentCaseSens()) {
-    case TacIdentCaseSensitivity::icsSensitiveUpperCase: return WideUpperCase(text);
-    case TacIdentCaseSensitivity::icsSensitiveLowerCase: return WideLowerCase(text);
-    case TacIdentCaseSensitivity::icsNonSensitive: break;
-    }
-    return text;
+// The name the server stores for an unquoted name, where the printer can tell: the ASCII letters in the
+// server's case, every other character as written where the server folds ASCII letters alone or the full case
+// mapping leaves it as it is. How a server folds other letters beyond ASCII is its own (straße may become
+// STRASSE, or stay), so there is no answer for a name that holds one.
+std::optional<std::u16string> FoldedName(const TacBaseSyntaxProvider& provider, const std::u16string& text) {
+    const TacIdentCaseSensitivity rule = provider.GetIdentCaseSens();
+    if (rule == TacIdentCaseSensitivity::icsNonSensitive) return text;
+    const bool upper = rule == TacIdentCaseSensitivity::icsSensitiveUpperCase;
+    const char16_t from = upper ? u'a' : u'A';
+    std::u16string folded = text;
+    for (char16_t& c : folded)
+        if (c >= from && c <= from + 25) c = static_cast<char16_t>(upper ? c - 32 : c + 32);
+    if (provider.FoldsOnlyAsciiLetters() || folded == (upper ? WideUpperCase(text) : WideLowerCase(text)))
+        return folded;
+    return std::nullopt;
 }
 
 // Whether every server reads the text bare as one name: letters, digits and underscores not beginning with a
@@ -180,9 +188,14 @@ void TastTokenIdentifier::BuildIdentifier(TSQLBuilder& builder, TacIdentQuotatio
         builder.AppendIdentifier(Text());
         return;
     }
-    const std::u16string name = CaseSensitive ? Text() : FoldedName(*provider, Text());
+    const std::optional<std::u16string> name = CaseSensitive ? Text() : FoldedName(*provider, Text());
+    // Where the printer cannot tell which name the server makes of the bare text, the bare text still names it.
+    if (!name) {
+        builder.AppendIdentifier(Text());
+        return;
+    }
     const std::u16string close = provider->GetClosingQuote();
-    const std::u16string body = close.size() != 1 ? name : ReplaceAll(name, close, close + close);
+    const std::u16string body = close.size() != 1 ? *name : ReplaceAll(*name, close, close + close);
     builder.AppendIdentifier(provider->GetOpeningQuote() + body + close);
 }
 

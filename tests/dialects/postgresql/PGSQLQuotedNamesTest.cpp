@@ -1,5 +1,6 @@
 // PostgreSQL's own parser (libpg_query) judges whether a text and the text its tree writes back mean the same:
 // their parse trees, positions left out, are equal.
+#include "PGSQLServerTree.h"
 #include "PGSQLTrees.h"
 
 #include "dialects/BuiltinProbe.h"
@@ -9,15 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
-
-#ifdef VELMAR_HAVE_PG_QUERY
-extern "C" {
-#include <pg_query.h>
-}
-#endif
 
 namespace velmar::test {
 namespace {
@@ -42,18 +36,6 @@ const char* const kRefused[] = {
     "SELECT \"\" FROM t",
     "SELECT a FROM \"\"",
 };
-
-#ifdef VELMAR_HAVE_PG_QUERY
-// The server's parse tree of the statement without token positions, or its error.
-std::string ServerTree(const std::string& sql) {
-    PgQueryParseResult result = pg_query_parse(sql.c_str());
-    const std::string tree = result.error != nullptr
-                                 ? std::string("error: ") + result.error->message
-                                 : std::regex_replace(result.parse_tree, std::regex(R"("location":-?\d+,?)"), "");
-    pg_query_free_parse_result(result);
-    return tree;
-}
-#endif
 
 TEST(PGSQLQuotedNamesTest, QuotedNamesKeepTheirMeaning) {
     PGSQLTrees trees;

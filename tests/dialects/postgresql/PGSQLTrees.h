@@ -49,6 +49,8 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"SELECT (c).name, (c).id FROM customer c ORDER BY 2",
     u"SELECT id, @ score - 5, (@ score) - 5, - @ score + 1 FROM customer WHERE @ score - 5 < 3 OR 0 <> ~ id + 1 "
     u"AND @ score IS NULL ORDER BY id",
+    u"SELECT c.id, o.amount, u = session_user FROM ONLY customer c INNER JOIN ONLY (\"order line\") AS o ON "
+    u"o.customer = c.id CROSS JOIN current_date CROSS JOIN session_user AS u, customer * ORDER BY 1, 2 LIMIT 3",
 };
 
 } // namespace velmar::test

@@ -8,7 +8,7 @@ namespace velmar::test {
 
 // The SQL-92 syntax provider, so that identifiers get the dialect's plain-name test and are read by its
 // builders, with settable quotes and one name it refuses to write plainly. Names fold to upper case, quoted
-// ones keep theirs.
+// ones keep theirs; whether the server folds ASCII letters alone is a setting too.
 class DialectProvider : public TacSQL92SyntaxProvider {
 public:
     DialectProvider() { SetIdentCaseSens(TacIdentCaseSensitivity::icsSensitiveUpperCase); }
@@ -16,10 +16,12 @@ public:
     std::u16string Open = u"\"";
     std::u16string Close = u"\"";
     std::u16string Refused;
+    bool AsciiFoldingOnly = false;
 
     std::u16string GetOpeningQuote() const override { return Open; }
     std::u16string GetClosingQuote() const override { return Close; }
     bool AcceptsPlainIdentifier(const std::u16string& text) const override { return text != Refused; }
+    bool FoldsOnlyAsciiLetters() const override { return AsciiFoldingOnly; }
 };
 
 } // namespace velmar::test

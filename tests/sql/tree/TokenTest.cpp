@@ -45,6 +45,7 @@ struct QuoteCase {
     bool CaseSensitive;
     const char16_t* Close;
     const char* Written;
+    bool AsciiFoldingOnly = false;
 };
 
 const QuoteCase kQuoteCases[] = {
@@ -96,6 +97,22 @@ const QuoteCase kQuoteCases[] = {
      true, u"\"", "\"1a\""},
     {"NonASCIILettersArePlain", TacIdentCaseSensitivity::icsNonSensitive, TacIdentQuotation::icIfNeed, u"città", true,
      u"\"", "città"},
+    // How a server folds a letter beyond ASCII that has a case mapping is its own, unless it folds ASCII letters
+    // alone: the bare name is written as read.
+    {"UpperFoldOfSharpSIsNotKnown", TacIdentCaseSensitivity::icsSensitiveUpperCase, TacIdentQuotation::icAll, u"straße",
+     false, u"\"", "straße"},
+    {"LowerFoldOfCapitalsBeyondAsciiIsNotKnown", TacIdentCaseSensitivity::icsSensitiveLowerCase,
+     TacIdentQuotation::icAll, u"ÉtÉ", false, u"\"", "ÉtÉ"},
+    {"UpperFoldKeepsLettersWithoutAnUpperMapping", TacIdentCaseSensitivity::icsSensitiveUpperCase,
+     TacIdentQuotation::icAll, u"Émile_\u212A", false, u"\"", "\"ÉMILE_\u212A\""},
+    {"AsciiFoldingKeepsCapitalsBeyondAscii", TacIdentCaseSensitivity::icsSensitiveLowerCase, TacIdentQuotation::icAll,
+     u"ÉtÉ_\u212A", false, u"\"", "\"ÉtÉ_\u212A\"", true},
+    {"AsciiFoldingFoldsAsciiLetters", TacIdentCaseSensitivity::icsSensitiveLowerCase, TacIdentQuotation::icAll,
+     u"StraßE", false, u"\"", "\"straße\"", true},
+    {"QuotedNameOfAnUnknownFoldKeepsItsQuotes", TacIdentCaseSensitivity::icsSensitiveUpperCase,
+     TacIdentQuotation::icIfNeed, u"ÉTé", true, u"\"", "\"ÉTé\""},
+    {"QuotedNameTheAsciiFoldKeepsIsPlain", TacIdentCaseSensitivity::icsSensitiveLowerCase, TacIdentQuotation::icIfNeed,
+     u"Été", true, u"\"", "Été", true},
 };
 
 class IdentifierQuotingTest : public TokenTest, public ::testing::WithParamInterface<QuoteCase> {};
@@ -104,6 +121,7 @@ TEST_P(IdentifierQuotingTest, WritesTheNameAsTheDialectAndModeAsk) {
     const QuoteCase& c = GetParam();
     provider.SetIdentCaseSens(c.CaseRule);
     provider.Close = c.Close;
+    provider.AsciiFoldingOnly = c.AsciiFoldingOnly;
     auto identifier = TastTokenIdentifier::CreateWithCase(context, c.Text, c.CaseSensitive);
     EXPECT_EQ(Written(*identifier, c.Mode), c.Written);
 }
