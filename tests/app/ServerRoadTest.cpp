@@ -118,6 +118,8 @@ const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
              "current_user AS who FROM road_clients ORDER BY id"},
             {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
              "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "", " || 'x'",
+             "SELECT upper(name) || 'x' AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
             {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
              "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
             {"SELECT id, current_user AS who, true AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
@@ -152,6 +154,9 @@ const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
             {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "concat(",
              ", 'x')",
              "SELECT upper(name) AS up, concat(coalesce(city, 'none'), 'x') AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "concat(",
+             ", 'x')",
+             "SELECT concat(upper(name), 'x') AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
             {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
              "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
             {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
@@ -185,6 +190,8 @@ const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
              "FROM road_clients ORDER BY id"},
             {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
              "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "", " || 'x'",
+             "SELECT upper(name) || 'x' AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
             {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
              "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
             {"SELECT id, current_date AS today, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
@@ -212,6 +219,8 @@ const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
              "current_user AS who FROM road_clients ORDER BY id"},
             {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
              "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
+             "SELECT id, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
             {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
              "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
             {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
