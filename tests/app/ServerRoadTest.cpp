@@ -85,8 +85,9 @@ std::string ExportedCell(const std::string& client) {
     return PlainNumber(client);
 }
 
-// A query calling built-ins that the user loads into the builder, then edits one Expression cell of its select
-// list in, typing around the cell's text; the client runs the same query, edit included, written by hand.
+// A query calling built-ins that the user loads into the builder; then the user types around the text of one
+// Expression cell of its select list (Before, After). The client runs the same query, edit included, written by
+// hand.
 struct BuiltinEdit {
     const char* Typed;
     int Row;
@@ -96,7 +97,8 @@ struct BuiltinEdit {
 };
 
 // The server's built-in functions and value words, each read bare, through edits of each kind: a column wrapped
-// in a call, a value word wrapped in one or given an operator, an operator added to a call.
+// in a call, a value word wrapped in one or given an operator, an operator added to the builder's own text of a
+// call.
 struct BuiltinRoad {
     std::vector<const char*> Words;
     std::vector<BuiltinEdit> Edits;
