@@ -1,13 +1,17 @@
 // The road a user takes through the main window, on every server the tests start: typed SQL run twice from
 // the editor and from the builder's page, joins of tables that share column names, a join drawn and changed in
-// the builder, a parameter query run and exported, a WITH query, and marked tables exported. Every result the
-// window shows and every file it writes is compared row for row, in order, with the server's own client
-// running the same text.
+// the builder, a parameter query run and exported, a WITH query, and marked tables exported; and queries that
+// call the server's built-in functions and value words, edited in the builder's grid. Every result the window
+// shows and every file it writes is compared row for row, in order, with the server's own client running the
+// same text.
 #include "ExportCommandReaders.h"
 #include "MainWindowFixture.h"
 #include "data/Field.h"
 #include "querybuilder/QueryBuilder.h"
+#include "querybuilder/SelectList.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "querybuilder/ui/QueryBuilderSelectListControl.h"
+#include "querybuilder/ui/SelectListGridUser.h"
 #include "rtl/DateTime.h"
 #include "rtl/DateTimeFormat.h"
 #include "rtl/StringUtils.h"
@@ -53,9 +57,19 @@ std::string PlainNumber(const std::string& text) {
     return plain;
 }
 
-// A value the window holds, as the clients print it: dates as ISO dates, NULL as "NULL".
-std::string WindowCell(const TField& field) {
+// A Boolean as the server's client prints it.
+std::string ClientBoolean(ClientKind kind, bool value) {
+    switch (kind) {
+    case ClientKind::PostgreSQL: return value ? "t" : "f";
+    case ClientKind::Firebird: return value ? "<true>" : "<false>";
+    default: return value ? "1" : "0";
+    }
+}
+
+// A value the window holds, as the server's client prints it: dates as ISO dates, NULL as "NULL".
+std::string WindowCell(const TField& field, ClientKind kind) {
     if (field.IsNull()) return "NULL";
+    if (field.DataType() == ftBoolean) return ClientBoolean(kind, field.AsBoolean());
     if (field.DataType() == ftDate) return FormatDateTime("yyyy-mm-dd", field.AsDateTime());
     return PlainNumber(field.AsString());
 }
@@ -69,6 +83,180 @@ std::string ExportedCell(const std::string& client) {
     if (std::regex_match(client, parts, date))
         return DateToStr(EncodeDate(std::stoi(parts[1]), std::stoi(parts[2]), std::stoi(parts[3])));
     return PlainNumber(client);
+}
+
+// A query calling built-ins that the user loads into the builder; then the user types around the text of one
+// Expression cell of its select list (Before, After). The client runs the same query, edit included, written by
+// hand.
+struct BuiltinEdit {
+    const char* Typed;
+    int Row;
+    const char* Before;
+    const char* After;
+    const char* ByHand;
+};
+
+// The server's built-in functions and value words, each read bare, through edits of each kind: a column wrapped
+// in a call, a value word wrapped in one or given an operator, an operator added to the builder's own text of a
+// call.
+struct BuiltinRoad {
+    std::vector<const char*> Words;
+    std::vector<BuiltinEdit> Edits;
+};
+
+const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
+    static const BuiltinRoad postgreSQL{
+        {"upper", "coalesce", "current_date", "true", "current_user"},
+        {
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, true AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             1, "upper(", ")",
+             "SELECT id, upper(name), coalesce(city, 'none') AS town, current_date AS today, true AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, true AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             3, "", " + 1",
+             "SELECT id, name, coalesce(city, 'none') AS town, current_date + 1 AS today, true AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
+             "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "", " || 'x'",
+             "SELECT upper(name) || 'x' AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
+             "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
+            {"SELECT id, current_user AS who, true AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             1, "upper(", ")",
+             "SELECT id, upper(current_user) AS who, true AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, current_user AS who, true AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             2, "NOT ", "",
+             "SELECT id, current_user AS who, NOT true AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, amount, true AS flag FROM road_invoices WHERE issued < current_date ORDER BY id", 1,
+             "coalesce(", ", 0) + 1",
+             "SELECT id, coalesce(amount, 0) + 1, true AS flag FROM road_invoices WHERE issued < current_date "
+             "ORDER BY id"},
+        }};
+    // || joins no texts on MariaDB: CONCAT does.
+    static const BuiltinRoad mariaDB{
+        {"upper", "coalesce", "concat", "adddate", "current_date", "true", "current_user"},
+        {
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             1, "upper(", ")",
+             "SELECT id, upper(name), coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             3, "adddate(", ", 1)",
+             "SELECT id, name, coalesce(city, 'none') AS town, adddate(current_date, 1) AS today, TRUE AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "concat(",
+             ", 'x')",
+             "SELECT upper(name) AS up, concat(coalesce(city, 'none'), 'x') AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "concat(",
+             ", 'x')",
+             "SELECT concat(upper(name), 'x') AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
+             "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
+            {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             1, "upper(", ")",
+             "SELECT id, upper(current_user) AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             2, "NOT ", "",
+             "SELECT id, current_user AS who, NOT TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, amount, TRUE AS flag FROM road_invoices WHERE issued < current_date ORDER BY id", 1,
+             "coalesce(", ", 0) + 1",
+             "SELECT id, coalesce(amount, 0) + 1, TRUE AS flag FROM road_invoices WHERE issued < current_date "
+             "ORDER BY id"},
+        }};
+    // SQLite has no user: its own words are the current date and time and the Boolean values.
+    static const BuiltinRoad sqlite{
+        {"upper", "coalesce", "date", "current_date", "true"},
+        {
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag FROM road_clients "
+             "ORDER BY id",
+             1, "upper(", ")",
+             "SELECT id, upper(name), coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag FROM "
+             "road_clients ORDER BY id"},
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag FROM road_clients "
+             "ORDER BY id",
+             3, "date(", ", '+1 day')",
+             "SELECT id, name, coalesce(city, 'none') AS town, date(current_date, '+1 day') AS today, TRUE AS flag "
+             "FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
+             "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 0, "", " || 'x'",
+             "SELECT upper(name) || 'x' AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
+             "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
+            {"SELECT id, current_date AS today, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id",
+             2, "NOT ", "",
+             "SELECT id, current_date AS today, NOT TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, amount, TRUE AS flag FROM road_invoices WHERE issued < current_date ORDER BY id", 1,
+             "coalesce(", ", 0) + 1",
+             "SELECT id, coalesce(amount, 0) + 1, TRUE AS flag FROM road_invoices WHERE issued < current_date "
+             "ORDER BY id"},
+        }};
+    static const BuiltinRoad firebird{
+        {"upper", "coalesce", "current_date", "true", "current_user"},
+        {
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             1, "upper(", ")",
+             "SELECT id, upper(name), coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT id, name, coalesce(city, 'none') AS town, current_date AS today, TRUE AS flag, current_user AS "
+             "who FROM road_clients ORDER BY id",
+             3, "", " + 1",
+             "SELECT id, name, coalesce(city, 'none') AS town, current_date + 1 AS today, TRUE AS flag, "
+             "current_user AS who FROM road_clients ORDER BY id"},
+            {"SELECT upper(name) AS up, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
+             "SELECT upper(name) AS up, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, coalesce(city, 'none') AS town FROM road_clients ORDER BY id", 1, "", " || 'x'",
+             "SELECT id, coalesce(city, 'none') || 'x' AS town FROM road_clients ORDER BY id"},
+            {"SELECT id, issued FROM road_invoices ORDER BY id", 1, "coalesce(", ", current_date)",
+             "SELECT id, coalesce(issued, current_date) FROM road_invoices ORDER BY id"},
+            {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             1, "", " || '!'",
+             "SELECT id, current_user || '!' AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
+             "id",
+             2, "NOT ", "",
+             "SELECT id, current_user AS who, NOT TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
+             "ORDER BY id"},
+            {"SELECT id, amount, TRUE AS flag FROM road_invoices WHERE issued < current_date ORDER BY id", 1,
+             "coalesce(", ", 0) + 1",
+             "SELECT id, coalesce(amount, 0) + 1, TRUE AS flag FROM road_invoices WHERE issued < current_date "
+             "ORDER BY id"},
+        }};
+    switch (kind) {
+    case ClientKind::PostgreSQL: return postgreSQL;
+    case ClientKind::MariaDB: return mariaDB;
+    case ClientKind::Firebird: return firebird;
+    default: return sqlite;
+    }
+}
+
+// The words of the list that the text writes in quotes of any kind.
+std::vector<std::string> QuotedWords(const std::string& text, const std::vector<const char*>& words) {
+    std::vector<std::string> quoted;
+    const std::string lower = LowerCase(text);
+    for (const char* word : words)
+        for (const std::string& quotes : {"\"\"", "``", "[]"})
+            if (lower.find(quotes.front() + std::string(word) + quotes.back()) != std::string::npos)
+                quoted.push_back(quotes.front() + std::string(word) + quotes.back());
+    return quoted;
 }
 
 class ServerRoadTest : public test::MainWindowFixture, public testing::WithParamInterface<RoadServer> {
@@ -150,7 +338,7 @@ protected:
         }
         for (result->First(); !result->Eof(); result->Next()) {
             rows.emplace_back();
-            for (const auto& field : result->Fields()) rows.back().push_back(WindowCell(*field));
+            for (const auto& field : result->Fields()) rows.back().push_back(WindowCell(*field, GetParam().Kind));
         }
         return rows;
     }
@@ -368,6 +556,40 @@ TEST_P(ServerRoadTest, EveryResultAndFileIsTheClientsRowForRow) {
     }
     EXPECT_EQ(exported.size(), 4u);
 
+    CompareWithTheClient();
+}
+
+// Built-ins read from the window's text stay built-ins through an edit in the builder's grid: the cell and the
+// builder's text write them bare, and the server gives for the text the rows it gives for the query written by
+// hand.
+TEST_P(ServerRoadTest, BuiltinsEditedInTheBuildersGridRunAsWrittenByHand) {
+    ConnectWindow();
+    const BuiltinRoad& road = BuiltinRoadOf(GetParam().Kind);
+    for (const BuiltinEdit& edit : road.Edits) {
+        form->SetActivePage(TMDIPage::Query);
+        SetEditor(edit.Typed);
+        form->SetActivePage(TMDIPage::WizardQuery);
+        QApplication::processEvents();
+        const std::string edited =
+            std::string("typed: ") + edit.Typed + "\nedited: " + edit.Before + "..." + edit.After;
+        if (!BuilderMessage().empty()) {
+            ADD_FAILURE() << edited << "\nbuilder: " << BuilderMessage();
+            continue;
+        }
+        auto& block = dynamic_cast<TacUnionSubQuery&>(*form->QueryBuilderModel().Query().ActiveUnionSubQuery());
+        auto* grid = dynamic_cast<TacQueryBuilderSelectListControl*>(block.SelectList().GetControl(0));
+        ASSERT_NE(grid, nullptr) << edited;
+        const int expression = grid->ColumnIndex(slcExpression);
+        test::EditAroundCell(*grid, expression, edit.Row, QString::fromUtf8(edit.Before),
+                             QString::fromUtf8(edit.After));
+        QApplication::processEvents();
+        const std::string cell = QString::fromStdU16String(grid->GetCellText(expression, edit.Row)).toStdString();
+        const std::string written = Editor();
+        const std::string what = edited + "\ncell: " + cell + "\nwritten: " + written;
+        EXPECT_EQ(QuotedWords(cell + "\n" + written, road.Words), std::vector<std::string>{}) << what;
+        RunFocused("QueryBuilder");
+        Showed(what, edit.ByHand);
+    }
     CompareWithTheClient();
 }
 

@@ -5,6 +5,7 @@
 #include "querybuilder/SelectList.h"
 #include "querybuilder/ui/QueryBuilderSelectListControl.h"
 #include "querybuilder/ui/QueryBuilderSelectListInplaceEdit.h"
+#include "querybuilder/ui/SelectListGridUser.h"
 #include "ui/TestApplication.h"
 
 #include <QHeaderView>
@@ -60,32 +61,10 @@ protected:
     int Column(TacQueryBuilderSelectListControlColumn kind, int criteria = 0) {
         return Grid().ColumnIndex(kind) + criteria;
     }
-    QPoint CellCentre(int column, int row) { return Grid().visualRect(Grid().model()->index(row, column)).center(); }
-    // Clicks the middle of the cell, on the editor when one covers it.
-    void Click(int column, int row) {
-        QWidget* viewport = Grid().viewport();
-        const QPoint point = CellCentre(column, row);
-        QWidget* target = viewport->childAt(point);
-        if (target == nullptr) target = viewport;
-        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(viewport, point));
-    }
-    // The editor of the cell clicked; fails the test when the cell shows none.
-    TacQueryBuilderSelectListInplaceEdit& EditorOf(int column, int row) {
-        Click(column, row);
-        TacQueryBuilderSelectListInplaceEdit* editor = Grid().Editor();
-        EXPECT_NE(editor, nullptr);
-        EXPECT_EQ(editor->Column(), column);
-        EXPECT_EQ(editor->Row(), row);
-        return *editor;
-    }
-    // Types the text over the cell's text in its editor and presses Enter; an empty text deletes the cell's.
-    void Enter(int column, int row, const QString& text) {
-        TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(column, row);
-        QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) QTest::keyClick(&editor, Qt::Key_Delete);
-        QTest::keyClicks(&editor, text);
-        QTest::keyClick(&editor, Qt::Key_Return);
-    }
+    QPoint CellCentre(int column, int row) { return test::CellCentre(Grid(), column, row); }
+    void Click(int column, int row) { ClickCell(Grid(), column, row); }
+    TacQueryBuilderSelectListInplaceEdit& EditorOf(int column, int row) { return CellEditor(Grid(), column, row); }
+    void Enter(int column, int row, const QString& text) { EnterCell(Grid(), column, row, text); }
     std::u16string Text(int column, int row) { return Grid().GetCellText(column, row); }
     std::vector<QString> Captions() {
         std::vector<QString> captions;
