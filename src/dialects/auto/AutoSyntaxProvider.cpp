@@ -153,6 +153,10 @@ bool TacAutoSyntaxProvider::KeepsQuotes(const std::u16string& name) const {
 
 bool TacAutoSyntaxProvider::IsOwnWord(const std::u16string& word) const { return GetActiveProvider().IsOwnWord(word); }
 
+std::span<const std::string_view> TacAutoSyntaxProvider::OwnWords() const { return GetActiveProvider().OwnWords(); }
+
+bool TacAutoSyntaxProvider::FoldsOnlyAsciiLetters() const { return GetActiveProvider().FoldsOnlyAsciiLetters(); }
+
 void TacAutoSyntaxProvider::GetStarAggregateNames(TacWideStrings& names) const {
     GetActiveProvider().GetStarAggregateNames(names);
 }

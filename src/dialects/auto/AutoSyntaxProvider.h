@@ -6,7 +6,9 @@
 #include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace velmar {
 
@@ -53,6 +55,8 @@ public:
     std::u16string GetClosingQuote() const override;
     bool KeepsQuotes(const std::u16string& name) const override;
     bool IsOwnWord(const std::u16string& word) const override;
+    std::span<const std::string_view> OwnWords() const override;
+    bool FoldsOnlyAsciiLetters() const override;
     void GetStarAggregateNames(TacWideStrings& names) const override;
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override;
     void GetDistinctAggregateNames(TacWideStrings& names) const override;

@@ -7,6 +7,7 @@
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
 #include "sql/tree/AliasExpression.h"
+#include "sql/tree/BuiltinWords.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/FromGroup.h"
@@ -39,12 +40,6 @@ constexpr TacSelectLabels PGSQLSelectLabels() {
 constexpr TacSelectLabels kPGSQLSelectLabels = PGSQLSelectLabels();
 
 std::int32_t Count(std::u16string_view text) { return StrToInt(Utf16ToUtf8(text)); }
-
-// The name's one part when it has no other and was written bare; null otherwise.
-TastTokenIdentifier* LoneBarePart(const TSQLDatabaseObject& name) {
-    auto* part = name.GetCount() == 1 ? NodeAs<TastTokenIdentifier>(name.GetToken(0)) : nullptr;
-    return part != nullptr && !part->CaseSensitive ? part : nullptr;
-}
 
 } // namespace
 
@@ -123,17 +118,11 @@ TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
     TastPtr<TSQLFromSource> source;
     TacRecordView alias;
     switch (form.Decision()) {
-    case F::Function: {
-        // The server looks a function's name read bare up itself, so every printer writes it bare.
-        source = TacSelectTreeBuilder::MakeFromObject(view);
-        if (TastTokenIdentifier* word = LoneBarePart(*NodeCast<TSQLFromFunction>(*source).FunctionName))
-            word->Builtin = true;
-        return source;
-    }
+    case F::Function: return TacSelectTreeBuilder::MakeFromObject(view);
     case F::Table:
     case F::Descendants: {
         TastPtr<TSQLDatabaseObject> name = MakeDatabaseObject(form.Sub(F::Name));
-        TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(*name) : nullptr;
+        TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(name.Get()) : nullptr;
         if (word != nullptr && TPGSQLFromValueFunction::IsValueFunctionWord(word->Text())) {
             word->Builtin = true;
             TastPtr<TPGSQLFromValueFunction> call = New<TPGSQLFromValueFunction>();

@@ -6,6 +6,7 @@
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionFunction.h"
+#include "sql/tree/FromObject.h"
 #include "sql/tree/NodeVisitor.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
@@ -14,9 +15,6 @@
 
 namespace velmar {
 
-namespace {
-
-// The name's one part when it has no other and was written bare; null otherwise.
 TastTokenIdentifier* LoneBarePart(TastNode* name) {
     if (auto* identifier = NodeAs<TastTokenIdentifier>(name))
         return identifier->CaseSensitive || identifier->DoubleQuoted ? nullptr : identifier;
@@ -26,6 +24,8 @@ TastTokenIdentifier* LoneBarePart(TastNode* name) {
         return nullptr;
     return LoneBarePart(parts->GetToken(0));
 }
+
+namespace {
 
 bool IsSpelledAsParameter(const std::u16string& text) {
     return !text.empty() && (text.front() == u'$' || text.front() == u'@' || text.front() == u':');
@@ -43,6 +43,8 @@ public:
             MarkBare(LoneBarePart(function->Name.Get()));
         else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
             MarkBare(LoneBarePart(aggregate->Name.Get()));
+        else if (const auto* source = NodeAs<TSQLFromFunction>(node))
+            MarkBare(LoneBarePart(source->FunctionName.Get()));
         else if (const auto* type = NodeAs<TSQLTypeUser>(node))
             MarkBare(LoneBarePart(type->Name.Get()));
         else if (const auto* standard = NodeAs<TSQLTypeStandard>(node))

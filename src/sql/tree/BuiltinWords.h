@@ -2,10 +2,15 @@
 
 namespace velmar {
 
+class TastNode;
 class TastNodeBase;
+class TastTokenIdentifier;
+
+// The name's one part when it has no other and was written bare; null otherwise.
+TastTokenIdentifier* LoneBarePart(TastNode* name);
 
 // Marks Builtin every name token of the freshly read tree that was written bare where the server reads a word of
-// its own or looks the word up itself: the name of every call and every type read bare and alone (a built-in,
+// its own or looks the word up itself: the name of every call (in FROM too) and every type read bare and alone (a built-in,
 // a user routine or a keyword form such as ROLLUP or ANY alike), and a lone bare column reference the server
 // takes as a value word (CURRENT_DATE, USER, DEFAULT). A keyword the grammar reads as a plain name (DB2's B) is
 // a column's name. Names elsewhere (tables, aliases, qualified columns) stay names. Only a read tree is marked: a

@@ -134,6 +134,8 @@ const std::vector<OperationCase>& ForwardedOperations() {
         {"GetClosingQuote", [](P& p, C&) { return Shown(p.GetClosingQuote()); }},
         {"KeepsQuotes", [](P& p, C&) { return Shown(p.KeepsQuotes(u"name")); }},
         {"IsOwnWord", [](P& p, C&) { return Shown(p.IsOwnWord(u"current_date")); }},
+        {"OwnWords", [](P& p, C&) { return Shown(static_cast<int>(p.OwnWords().size())); }},
+        {"FoldsOnlyAsciiLetters", [](P& p, C&) { return Shown(p.FoldsOnlyAsciiLetters()); }},
         {"GetStarAggregateNames", &ListOf<&P::GetStarAggregateNames>},
         {"GetNonDistinctAggregateNames", &ListOf<&P::GetNonDistinctAggregateNames>},
         {"GetDistinctAggregateNames", &ListOf<&P::GetDistinctAggregateNames>},

@@ -10,7 +10,9 @@
 #include "sql/metadata/MetadataProvider.h"
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar::test {
@@ -76,6 +78,11 @@ public:
     std::u16string GetClosingQuote() const override { return Answer("GetClosingQuote", std::u16string(u"]")); }
     bool KeepsQuotes(const std::u16string&) const override { return Answer("KeepsQuotes", true); }
     bool IsOwnWord(const std::u16string&) const override { return Answer("IsOwnWord", true); }
+    std::span<const std::string_view> OwnWords() const override {
+        static constexpr std::string_view kWords[] = {"recorded"};
+        return Answer("OwnWords", std::span<const std::string_view>(kWords));
+    }
+    bool FoldsOnlyAsciiLetters() const override { return Answer("FoldsOnlyAsciiLetters", true); }
     void GetStarAggregateNames(TacWideStrings& names) const override { List("GetStarAggregateNames", names); }
     void GetNonDistinctAggregateNames(TacWideStrings& names) const override {
         List("GetNonDistinctAggregateNames", names);

@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Select a From t Where b = :hv And c = :\"Mixed\"",
                     u"Select \"A\" From \"T\" Where \"B\" = :hv And \"C\" = :\"Mixed\""},
         WrittenCase{u"SELECT COUNT(), f(DISTINCT x), day(d) FROM t", u"Select Count(), f(Distinct x), Day(d) From t",
-                    u"Select Count(), \"F\"(Distinct \"X\"), Day(\"D\") From \"T\""},
+                    u"Select Count(), f(Distinct \"X\"), Day(\"D\") From \"T\""},
         WrittenCase{u"SELECT d + 3 DAYS FROM t", u"Select d + 3 Days From t", u"Select \"D\" + 3 Days From \"T\""}));
 
 } // namespace
