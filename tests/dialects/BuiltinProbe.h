@@ -2,6 +2,7 @@
 
 #include "KeywordProbe.h"
 #include "ProviderLists.h"
+#include "ReadBackProbe.h"
 
 #include "rtl/Unicode.h"
 
@@ -97,15 +98,6 @@ inline std::vector<BuiltinProbeText> BuiltinProbeTexts(const std::string& word) 
             {"SELECT a FROM t WHERE " + word + "(a) = a", P::Call}};
 }
 
-// The printers a context writes with: names quoted where they need it, every name quoted, none quoted.
-struct ProbePrinter {
-    const char* Name;
-    TSQLBuilderFast& (TacBaseSQLContext::*Printer)() const;
-};
-inline const ProbePrinter kProbePrinters[] = {{"default", &TacBaseSQLContext::DefaultPrinter},
-                                              {"quoting", &TacBaseSQLContext::QuotedPrinter},
-                                              {"unquoting", &TacBaseSQLContext::UnquotedPrinter}};
-
 // The probe texts the dialect reads and what each of the context's printers writes of them. A written text that
 // stops reading or reads to another tree than the round trip's text, letter case and quotes aside, is changed
 // already; the others wait for the judge, each distinct text once with the printers that wrote it.
@@ -150,14 +142,14 @@ BuiltinProbeResult ProbeBuiltins(Trees& trees, const std::vector<std::string>& w
             auto& node = NodeCast<TastNode>(*tree);
             const std::string expected = shape(read(Utf16ToUtf8(WriteInLayout(kLayouts[0], node))));
             std::vector<BuiltinProbeResult::Text> texts;
-            for (const ProbePrinter& printer : kProbePrinters) {
-                const std::string written = Utf16ToUtf8(node.GetSQLText((trees.Context.*printer.Printer)()));
+            for (const ProbePrinter printer : kProbePrinters) {
+                const std::string written = Utf16ToUtf8(node.GetSQLText(PrinterOf(trees.Context, printer)));
                 auto same = std::ranges::find(texts, written, &BuiltinProbeResult::Text::Written);
                 if (same == texts.end()) {
                     texts.push_back(BuiltinProbeResult::Text{word, text, written, {}});
                     same = std::prev(texts.end());
                 }
-                same->Printers.emplace_back(printer.Name);
+                same->Printers.emplace_back(ProbePrinterName(printer));
             }
             for (BuiltinProbeResult::Text& t : texts) {
                 if (shape(read(t.Written)) == expected)
@@ -218,9 +210,9 @@ inline void ExpectNoChangedBuiltin(const BuiltinProbeResult& result, const std::
                                    const std::string& judge) {
     std::cout << dialect << " built-in probe, judged by " << judge << ": " << result.Changed.size() << " of "
               << result.Texts << " texts (" << result.Read << " read) change meaning or stop reading";
-    for (const ProbePrinter& printer : kProbePrinters) {
-        const auto found = result.ChangedBy.find(printer.Name);
-        std::cout << "; " << printer.Name << " printer " << (found == result.ChangedBy.end() ? 0 : found->second);
+    for (const ProbePrinter printer : kProbePrinters) {
+        const auto found = result.ChangedBy.find(ProbePrinterName(printer));
+        std::cout << "; " << ProbePrinterName(printer) << ": " << (found == result.ChangedBy.end() ? 0 : found->second);
     }
     std::cout << "\n";
     std::string list;

@@ -96,8 +96,8 @@ TYPED_TEST(ParameterMarksTest, NoPrinterWritesAParameterAsAName) {
                 std::string::npos)
                 continue;
             const std::string shape = WithoutLetterCase(ComparedShape(trees, node));
-            for (const ProbePrinter& printer : kProbePrinters) {
-                const std::string written = Utf16ToUtf8(node.GetSQLText((trees.Context.*printer.Printer)()));
+            for (const ProbePrinter printer : kProbePrinters) {
+                const std::string written = Utf16ToUtf8(node.GetSQLText(PrinterOf(trees.Context, printer)));
                 EXPECT_NE(written.find(parameter), std::string::npos) << text << " -> " << written;
                 const TastNodeHandle again = ReadStatement(trees, written);
                 ASSERT_TRUE(again) << text << " -> " << written;

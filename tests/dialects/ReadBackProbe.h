@@ -39,6 +39,15 @@ inline const char* ProbePrinterName(ProbePrinter printer) {
     return "";
 }
 
+inline TSQLBuilderFast& PrinterOf(const TacBaseSQLContext& context, ProbePrinter printer) {
+    switch (printer) {
+    case ProbePrinter::Plain: break;
+    case ProbePrinter::EveryNameQuoted: return context.QuotedPrinter();
+    case ProbePrinter::NoNameQuoted: return context.UnquotedPrinter();
+    }
+    return context.DefaultPrinter();
+}
+
 // Texts a user writes a little differently from the one given: a blank taken out between two tokens or put in
 // where there is none, and one word put in quotes (the dialect's and double quotes), which makes a name of a
 // function, a collation or a keyword.
@@ -145,10 +154,7 @@ std::vector<ProbeFailure> ProbeReadBack(Trees& trees, std::span<const RoundTripT
             const bool needsQuotes = HasNameNeedingQuotes(*first);
             for (const ProbePrinter printer : kProbePrinters) {
                 if (printer == ProbePrinter::NoNameQuoted && needsQuotes) continue;
-                TSQLBuilderFast& builder = printer == ProbePrinter::Plain             ? trees.Context.DefaultPrinter()
-                                           : printer == ProbePrinter::EveryNameQuoted ? trees.Context.QuotedPrinter()
-                                                                                      : trees.Context.UnquotedPrinter();
-                const std::u16string written = node.GetSQLText(builder);
+                const std::u16string written = node.GetSQLText(PrinterOf(trees.Context, printer));
                 const TastNodeHandle second = read(t, written);
                 const bool same =
                     second && (printer == ProbePrinter::Plain ? SameToTheServer(trees, *first, *second)

@@ -122,7 +122,7 @@ TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
     case F::Table:
     case F::Descendants: {
         TastPtr<TSQLDatabaseObject> name = MakeDatabaseObject(form.Sub(F::Name));
-        TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(name.Get()) : nullptr;
+        TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(name.get()) : nullptr;
         if (word != nullptr && TPGSQLFromValueFunction::IsValueFunctionWord(word->Text())) {
             word->Builtin = true;
             TastPtr<TPGSQLFromValueFunction> call = New<TPGSQLFromValueFunction>();
