@@ -330,12 +330,13 @@ bool TacQueryBuilder::IsQueryTextLoadable(const std::u16string& text) const {
     auto first = std::find_if(tokens.begin(), tokens.end(), [](const TacToken& t) { return t.Text != u"("; });
     if (first == tokens.end()) return false;
     const std::u16string word = WideUpperCase(first->Text);
-    if (word == u"SELECT") return true;
-    if (word != u"WITH") return false;
-    // A WITH clause may lead a data-changing statement as well as a query.
-    return std::none_of(tokens.begin(), tokens.end(), [](const TacToken& t) {
+    if (word != u"SELECT" && word != u"WITH") return false;
+    // A WITH clause may lead a data-changing statement as well as a query. A VALUES list (SQLite's, in FROM, after
+    // IN or between set operators) has no place among the model's SELECT blocks: the text is kept as written.
+    return std::none_of(tokens.begin(), tokens.end(), [&](const TacToken& t) {
         const std::u16string upper = WideUpperCase(t.Text);
-        return upper == u"INSERT" || upper == u"UPDATE" || upper == u"DELETE" || upper == u"MERGE";
+        return upper == u"VALUES" || (word == u"WITH" && (upper == u"INSERT" || upper == u"UPDATE" ||
+                                                          upper == u"DELETE" || upper == u"MERGE"));
     });
 }
 

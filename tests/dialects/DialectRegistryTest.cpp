@@ -162,9 +162,9 @@ const std::map<std::string, std::string, std::less<>> kSimplestStatementTraces =
      "IdentifierAlt1=0 FromObjectOpt6=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "
      "SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 "
      "SelectStatementOpt2=0 SelectStatementOpt3=0"},
-    {"sqlite", "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 "
-               "FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 "
-               "FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
+    {"sqlite", "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=0 SelectItemsRep2=0 "
+               "SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 "
+               "FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 SubQuerySelectExpressionOpt3=0 "
                "SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=0 SelectStatementOpt2=0 "
                "SelectStatementOpt3=0"},
     {"sybase", "SelectStatementOpt1=0 SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectClauseOpt2=0 SelectItemsOpt1=1 "

@@ -81,9 +81,10 @@ std::string ExpressionItem(TacRecordView branch) {
     return text;
 }
 
+// SubQueryExpression = ( SubQuerySelectExpression | VALUES ValuesRow { ',' ValuesRow } ) ;
 // SelectItem = ( '*' | DatabaseObject '.*' | Expression [ [ AS ] AliasExpressionAlias ] ) ;
 StatementParts SQLiteParts(TacRecordView statement) {
-    TacRecordView select = statement.Sub(0).Sub(0).Sub(0);
+    TacRecordView select = statement.Sub(0).Sub(0).Construct(1).Sub(0);
     StatementParts parts;
     for (TacRecordView item : SelectItems(select.Sub(0))) {
         TacRecordView branch = item.Construct(1);
@@ -212,7 +213,7 @@ TEST(StatementRecordsTest, SQLitePredicateByItsConstructs) {
         ASSERT_TRUE(parser->Recognize(TacParseEntry::SelectStatement));
         // WHERE SearchCondition; SearchCondition = Expression ; the levels Expression, ExpressionAnd and
         // ExpressionNot pass a lone predicate through, so its record stands in their place.
-        TacRecordView select = parser->BuildRecords().Sub(0).Sub(0).Sub(0);
+        TacRecordView select = parser->BuildRecords().Sub(0).Sub(0).Construct(1).Sub(0);
         TacRecordView predicate = select.Construct(2).Sub(1).Sub(0);
         ASSERT_EQ(predicate.ProductionName(), "Predicate");
         EXPECT_EQ(SQLitePredicate(predicate), c.Parts);

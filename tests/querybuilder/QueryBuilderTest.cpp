@@ -186,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadableCase{u"WITH q AS (SELECT 1) INSERT INTO t SELECT * FROM q", false},
                       LoadableCase{u"WITH q AS (SELECT 1) UPDATE t SET a = 1", false},
                       LoadableCase{u"WITH q AS (SELECT 1) DELETE FROM t WHERE a IN (SELECT * FROM q)", false},
-                      LoadableCase{u"with q as (select 1) merge into t using q on (1 = 1)", false}));
+                      LoadableCase{u"with q as (select 1) merge into t using q on (1 = 1)", false},
+                      LoadableCase{u"SELECT * FROM (VALUES (1, 2), (3, 4))", false},
+                      LoadableCase{u"SELECT 1 WHERE 1 IN (values (1))", false},
+                      LoadableCase{u"SELECT a FROM t UNION VALUES (1)", false},
+                      LoadableCase{u"SELECT \"values\" FROM t", true}));
 
 TEST_F(QueryBuilderTest, ATextThatIsNoQueryIsKeptAsTypedInSleepModeUntilAQueryIsSet) {
     Load(u"SELECT a FROM t");

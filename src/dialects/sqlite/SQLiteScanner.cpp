@@ -14,8 +14,9 @@ enum State : std::uint16_t {
     stBracketIdent,
     stString,
     stEscape,
-    stAtName,
+    stVariable,
     stHexBlob,
+    stBackquoteIdent,
 };
 
 const TacKeyword kKeywords[] = {
@@ -28,7 +29,7 @@ const TacKeyword kKeywords[] = {
     {u"right", 50},      {u"full", 51},     {u"outer", 52},      {u"on", 53},           {u"or", 54},
     {u"and", 55},        {u"not", 56},      {u"is", 57},         {u"null", 58},         {u"glob", 59},
     {u"regexp", 60},     {u"match", 61},    {u"escape", 62},     {u"notnull", 63},      {u"isnull", 64},
-    {u"~", 75},          {u"exists", 76},   {u"$", 79},          {u"case", 80},         {u"when", 81},
+    {u"~", 75},          {u"exists", 76},   {u"values", 79},     {u"case", 80},         {u"when", 81},
     {u"then", 82},       {u"else", 83},     {u"end", 84},        {u"bigint", 85},       {u"int8", 86},
     {u"bigserial", 87},  {u"serial8", 88},  {u"int", 89},        {u"int4", 90},         {u"integer", 91},
     {u"bool", 92},       {u"boolean", 93},  {u"box", 94},        {u"bytea", 95},        {u"cidr", 96},
@@ -57,18 +58,17 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sqliteEscape,
                                         .Identifier = sqliteIdent,
                                         .Unknown = sqliteUnknown};
 
-// '~' and '$' are read as names, which the keyword table makes these marks.
+// '~' is read as a name, which the keyword table makes this mark.
 constexpr TacPunctuation kPunctuation[] = {
-    {u"%", sqlitePercent, Whole},   {u"&", sqliteAmp, Whole},          {u"(", sqliteLParen, Whole},
-    {u")", sqliteRParen, Whole},    {u"*", sqliteStar, Whole},         {u"+", sqlitePlus, Whole},
-    {u",", sqliteComma, Whole},     {u"-", sqliteMinus, Whole},        {u"/", sqliteSlash, Whole},
-    {u":", sqliteColon, Whole},     {u";", sqliteSemicolon, Whole},    {u"?", sqliteParam, Whole},
-    {u"!", sqliteBang, Longest},    {u"!=", sqliteBangEq, Longest},    {u"<", sqliteLt, Longest},
-    {u"<=", sqliteLe, Longest},     {u"<<", sqliteShiftLeft, Longest}, {u"<>", sqliteNe, Longest},
-    {u">", sqliteGt, Longest},      {u">=", sqliteGe, Longest},        {u">>", sqliteShiftRight, Longest},
-    {u"=", sqliteEq, Longest},      {u"==", sqliteEqEq, Longest},      {u"|", sqliteBar, Longest},
-    {u"||", sqliteConcat, Longest}, {u".", sqliteDot, Apart},          {u".*", sqliteDotStar, Apart},
-    {u"~", sqliteTilde, Apart},     {u"$", sqliteDollar, Apart},
+    {u"%", sqlitePercent, Whole},      {u"&", sqliteAmp, Whole},           {u"(", sqliteLParen, Whole},
+    {u")", sqliteRParen, Whole},       {u"*", sqliteStar, Whole},          {u"+", sqlitePlus, Whole},
+    {u",", sqliteComma, Whole},        {u"-", sqliteMinus, Whole},         {u"/", sqliteSlash, Whole},
+    {u";", sqliteSemicolon, Whole},    {u"?", sqliteParam, Whole},         {u"!", sqliteBang, Longest},
+    {u"!=", sqliteBangEq, Longest},    {u"<", sqliteLt, Longest},          {u"<=", sqliteLe, Longest},
+    {u"<<", sqliteShiftLeft, Longest}, {u"<>", sqliteNe, Longest},         {u">", sqliteGt, Longest},
+    {u">=", sqliteGe, Longest},        {u">>", sqliteShiftRight, Longest}, {u"=", sqliteEq, Longest},
+    {u"==", sqliteEqEq, Longest},      {u"|", sqliteBar, Longest},         {u"||", sqliteConcat, Longest},
+    {u".", sqliteDot, Apart},          {u".*", sqliteDotStar, Apart},      {u"~", sqliteTilde, Apart},
 };
 
 const TacPunctuationTable& Punctuation() {
@@ -91,9 +91,10 @@ const TacTokenVocabulary& SQLiteScanner::Vocabulary() {
                                                 {"identifier", sqliteIdent},
                                                 {"bracketed_identifier", sqliteBracketIdent},
                                                 {"quoted_identifier", sqliteQuotedIdent},
+                                                {"backquoted_identifier", sqliteBackquoteIdent},
                                                 {"hex_literal", sqliteHex},
                                                 {"string", sqliteString},
-                                                {"at_name", sqliteAtName}},
+                                                {"variable", sqliteVariable}},
                                                Punctuation(), sqliteUnknown);
     return vocabulary;
 }
@@ -104,11 +105,12 @@ void SQLiteScanner::InitStartStates(TacStartStates& states) {
     states.StartTable.SetState(u'.', stDot);
     states.StartTable.SetState(u'"', stQuotedIdent);
     states.StartTable.SetState(u'[', stBracketIdent);
+    states.StartTable.SetState(u'`', stBackquoteIdent);
     states.StartTable.SetState(u'\'', stString);
     states.StartTable.SetState(u'{', stEscape);
-    states.StartTable.SetState(u'@', stAtName);
+    for (char16_t c : std::u16string_view(u"$:@")) states.StartTable.SetState(c, stVariable);
     states.StartTable.SetState(u'x', stHexBlob);
-    for (char16_t c : std::u16string_view(u"#\\]^}`\x7f")) states.StartTable.SetState(c, 0);
+    for (char16_t c : std::u16string_view(u"#\\]^}\x7f")) states.StartTable.SetState(c, 0);
     // Tab, line feed, form feed and carriage return are SQLite's only blanks among the control characters; it
     // reads any other as a token it does not know.
     for (char16_t c = 1; c < 32; ++c) {
@@ -126,6 +128,7 @@ TacScannerKit::InPlaceStart SQLiteScanner::StartInPlace(std::uint16_t state, std
     case stString: return {Form::Quoted, sqliteString, u'\''};
     case stQuotedIdent: return {Form::Quoted, sqliteQuotedIdent, u'"'};
     case stBracketIdent: return {Form::Quoted, sqliteBracketIdent, u']'};
+    case stBackquoteIdent: return {Form::Quoted, sqliteBackquoteIdent, u'`'};
     case stHexBlob: return PrefixInPlace(text);
     default: return {};
     }
@@ -143,14 +146,48 @@ void SQLiteScanner::ReadStartState(std::uint16_t state, TacTokenDraft& token) {
     case stHexBlob: ReadHexString(sqliteHex, token); break;
     case stQuotedIdent: ReadQuoted(u'"', sqliteQuotedIdent, token); break;
     case stBracketIdent: ReadQuoted(u']', sqliteBracketIdent, token); break;
+    case stBackquoteIdent: ReadQuoted(u'`', sqliteBackquoteIdent, token); break;
     case stString: ReadQuoted(u'\'', sqliteString, token); break;
     case stEscape: ReadEscapeLiteral(token); break;
-    case stAtName:
-        TakeIdentifierChars(token);
-        token.Kind = sqliteAtName;
-        break;
+    case stVariable: ReadVariable(token); break;
     default: ReadIdentifier(token); break;
     }
+}
+
+namespace {
+
+// The characters SQLite reads in a name: a parameter's name holds them whatever the scanner's names hold.
+bool IsVariableChar(std::int32_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c >= 128;
+}
+
+bool IsSQLiteSpace(std::int32_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+} // namespace
+
+// After the mark of a named parameter ($, : or @): the name as SQLite reads it, which for each mark takes '::' within
+// the name and ends at a bracketed suffix closed before any blank ($a::b(c)). The mark alone, or a suffix left open,
+// is a token SQLite does not know.
+void SQLiteScanner::ReadVariable(TacTokenDraft& token) {
+    bool named = false;
+    token.Kind = sqliteVariable;
+    for (;;) {
+        if (IsVariableChar(Ch)) {
+            named = true;
+            Take(token);
+        } else if (Ch == u'(' && named) {
+            Take(token);
+            while (Ch != kEnd && !IsSQLiteSpace(Ch) && Ch != u')') Take(token);
+            if (!TakeIf(u')', token)) token.Kind = sqliteUnknown;
+            break;
+        } else if (Ch == u':' && Buffer.Peek() == u':') {
+            Take(token);
+            Take(token);
+        } else {
+            break;
+        }
+    }
+    if (!named) token.Kind = sqliteUnknown;
 }
 
 // ?928 is one parameter to SQLite, which reads the digits as its number only where they follow the '?' directly;

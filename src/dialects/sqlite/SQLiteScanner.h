@@ -16,7 +16,7 @@ enum SQLiteTokenKind : int {
     sqliteQuotedIdent = 6,
     sqliteHex = 7,
     sqliteString = 8,
-    sqliteAtName = 9,
+    sqliteVariable = 9,
     sqliteGt = 10,
     sqliteLt = 11,
     sqliteLe = 12,
@@ -39,8 +39,7 @@ enum SQLiteTokenKind : int {
     sqliteBang = 74,
     sqliteTilde = 75,
     sqliteParam = 77,
-    sqliteColon = 78,
-    sqliteDollar = 79,
+    sqliteBackquoteIdent = 78,
     sqliteDot = 139,
     sqliteEq = 144,
     sqliteEqEq = 145,
@@ -59,6 +58,9 @@ protected:
     void ReadStartState(std::uint16_t state, TacTokenDraft& token) override;
     InPlaceStart StartInPlace(std::uint16_t state, std::u16string_view text) const override;
     void ReviewTokens(std::vector<TacToken>& tokens) override;
+
+private:
+    void ReadVariable(TacTokenDraft& token);
 };
 
 } // namespace velmar

@@ -113,9 +113,9 @@ const TacDialect* TacSQLiteSyntaxProvider::GetDialect() const { return &kSQLiteD
 
 bool TacSQLiteSyntaxProvider::IsOwnWord(const std::u16string& word) const {
     return TacDialectSyntaxProvider::IsOwnWord(word) ||
-           std::ranges::any_of(
-               std::initializer_list<std::u16string_view>{u"CURRENT_DATE", u"CURRENT_TIME", u"CURRENT_TIMESTAMP"},
-               [&](std::u16string_view value) { return WideSameText(word, value); });
+           std::ranges::any_of(std::initializer_list<std::u16string_view>{u"CURRENT_DATE", u"CURRENT_TIME",
+                                                                          u"CURRENT_TIMESTAMP", u"TRUE", u"FALSE"},
+                               [&](std::u16string_view value) { return WideSameText(word, value); });
 }
 
 TacQBPropertiesFormClass TacSQLiteSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {

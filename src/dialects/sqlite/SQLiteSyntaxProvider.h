@@ -31,10 +31,14 @@ public:
     void GetDistinctAggregateNames(TacWideStrings& names) const override;
     void GetBuiltinFunctionNames(TacWideStrings& names) const override;
     void GetComparisonOperators(TacWideStrings& operators) const override;
-    // SQLite reads a name in double quotes that names no column as a string, so a quoted name never loses
-    // its quotes.
+    // SQLite reads a name in double quotes that names no column as a string, never one in backquotes: the
+    // program quotes names in these.
+    std::u16string GetOpeningQuote() const override { return u"`"; }
+    std::u16string GetClosingQuote() const override { return u"`"; }
+    // A name the user quoted never loses its quotes.
     bool KeepsQuotes(const std::u16string& /*name*/) const override { return true; }
-    // The keywords, and the date and time words, which SQLite reads bare as their values, never as columns.
+    // The keywords, the date and time words and TRUE and FALSE, which SQLite reads bare as their values
+    // wherever no column has the name.
     bool IsOwnWord(const std::u16string& word) const override;
     bool AllowsConditionAsValue() const override { return true; }
     bool AllowsUnionBrackets() const override { return false; }

@@ -3,6 +3,7 @@
 #include "dialects/sqlite/GrammarNames.h"
 #include "dialects/sqlite/SQLiteCollate.h"
 #include "dialects/sqlite/SQLiteExtenders.h"
+#include "dialects/sqlite/SQLiteValues.h"
 #include "sql/tree/AliasExpression.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionItem.h"
@@ -53,7 +54,19 @@ TastPtr<TSQLSubSelectStatement> SQLiteTreeBuilder::MakeSubSelectStatement(const 
 }
 
 TastPtr<TSQLSubQueryExpression> SQLiteTreeBuilder::MakeSubQueryExpression(const TacRecordView& view) const {
-    return MakeSubQuerySelectExpression(view.Sub(G::SubQueryExpression::Select));
+    using R = G::SubQueryExpression;
+    const TacRecordView form = view.Construct(R::Form);
+    if (form.Decision() == R::Block) return MakeSubQuerySelectExpression(form.Sub(R::Select));
+    TastPtr<TSQLiteValues> values = New<TSQLiteValues>();
+    values->Rows.Reset(New<TastNodeWithList>());
+    values->Rows->Add(MakeValuesRow(form.Sub(R::Row)));
+    for (int round = 1; round <= form.Rounds(R::MoreRows); ++round)
+        values->Rows->Add(MakeValuesRow(form.Round(R::MoreRows, round).Sub(R::Row)));
+    return values;
+}
+
+TastPtr<TSQLExpressionsList> SQLiteTreeBuilder::MakeValuesRow(const TacRecordView& view) const {
+    return MakeExpressionsList(view.Sub(G::ValuesRow::Values));
 }
 
 TastPtr<TSQLSelectItem> SQLiteTreeBuilder::MakeSelectItem(const TacRecordView& view) const {
@@ -89,7 +102,8 @@ TastPtr<TastTokenIdentifier> SQLiteTreeBuilder::MakeIdentifier(const TacRecordVi
     const TacRecordView form = view.Construct(R::Form);
     switch (form.Decision()) {
     case R::Bracketed: return BracketedIdentifier(form.Token(R::Name));
-    case R::Quoted: return Identifier(form.Token(R::Name), true, u"\"", u"\"");
+    case R::Quoted: return DoubleQuotedIdentifier(form.Token(R::Name));
+    case R::Backquoted: return Identifier(form.Token(R::Name), true, u"`", u"`");
     case R::NonReserved: return Identifier(MakeNonReservedWord(form.Sub(R::Name)), false, u"", u"");
     default: return Identifier(form.Token(R::Name), false, u"", u"");
     }

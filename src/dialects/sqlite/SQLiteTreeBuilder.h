@@ -40,6 +40,7 @@ public:
     TastPtr<TSQLSelectStatement> MakeSelectStatement(const TacRecordView& view) const;
     TastPtr<TSQLSubSelectStatement> MakeSubSelectStatement(const TacRecordView& view) const override;
     TastPtr<TSQLSubQueryExpression> MakeSubQueryExpression(const TacRecordView& view) const override;
+    TastPtr<TSQLExpressionsList> MakeValuesRow(const TacRecordView& view) const;
     TastPtr<TSQLSelectItem> MakeSelectItem(const TacRecordView& view) const override;
     void MakeAliasExpressionAlias(const TacRecordView& view, TSQLAliasExpression& alias) const;
     TastPtr<TSQLOrderByItem> MakeOrderByItem(const TacRecordView& view) const override;

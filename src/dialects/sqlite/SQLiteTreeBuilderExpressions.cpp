@@ -189,32 +189,20 @@ TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakePrimaryOperand(int branch, co
     }
 }
 
-// ?, ?3, :name, :3 and $name.
+// ?, ?3, and the named ones as SQLite reads them, each one token: :name, @name, $name, $a::b(c).
 TastPtr<TSQLExpressionItem> SQLiteTreeBuilder::MakeParameter(const TacRecordView& branch) const {
     using R = G::Primary;
     TastPtr<TSQLExpressionParameter> parameter = New<TSQLExpressionParameter>();
-    switch (branch.Decision()) {
-    case R::Question: {
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
-        const TacRecordView index = branch.Construct(R::Index);
-        if (index.Taken())
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(index.Text(R::Number))));
-        break;
+    if (branch.Decision() == R::Named) {
+        const std::u16string_view text = branch.Text(R::Parameter);
+        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), std::u16string(text.substr(0, 1))));
+        parameter->Name.Reset(NewToken<TastToken>(Context(), std::u16string(text.substr(1))));
+        return parameter;
     }
-    case R::Colon: {
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u":"));
-        const TacRecordView key = branch.Construct(R::Key);
-        if (key.Decision() == R::ByName)
-            parameter->Name.Reset(NameAsWritten(key.Sub(R::Name)));
-        else
-            parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(key.Text(R::Number))));
-        break;
-    }
-    default:
-        parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"$"));
-        parameter->Name.Reset(NameAsWritten(branch.Sub(R::Variable)));
-        break;
-    }
+    parameter->Symbol.Reset(NewToken<TastTokenSymbol>(Context(), u"?"));
+    const TacRecordView index = branch.Construct(R::Index);
+    if (index.Taken())
+        parameter->Name.Reset(NewToken<TastTokenNumber>(Context(), std::u16string(index.Text(R::Number))));
     return parameter;
 }
 

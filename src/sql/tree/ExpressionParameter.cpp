@@ -18,9 +18,7 @@ void TSQLExpressionParameter::Assign(const TastNodeBase& source) {
 }
 
 void TSQLExpressionParameter::DoBuildSQL(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    // A scanner that reads $ joined to a name as one name ($a) would read the parameter back as a column.
-    const bool apart = Symbol && Symbol->Text() == u"$";
-    BuildChildSQL(Symbol.Get(), builder, format, apart);
+    BuildChildSQL(Symbol.Get(), builder, format, false);
     BuildChildSQL(Name.Get(), builder, format, false);
 }
 

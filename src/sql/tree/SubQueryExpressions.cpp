@@ -76,7 +76,7 @@ TSQLSubQueryExpression* TSQLSubQueryExpressions::FirstBlock() const {
 
 TSQLSubQuerySelectExpression* TSQLSubQueryExpressions::GetFirstSelect() {
     TSQLSubQueryExpression* block = FirstBlock();
-    return block != nullptr ? &NodeCast<TSQLSubQuerySelectExpression>(*block) : nullptr;
+    return NodeAs<TSQLSubQuerySelectExpression>(block);
 }
 
 void TSQLSubQueryExpressions::GetChildren(TastNodeList& list) const {

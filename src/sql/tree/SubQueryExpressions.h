@@ -43,7 +43,8 @@ class TSQLSubQueryExpressions : public TSQLSubQueryExpression {
     virtual TastPtr<TSQLSubQueryExpression> Extract(int index);
     virtual void Clear() { items_.clear(); }
     int IndexOf(const TSQLSubQueryExpression* item) const;
-    // The first item that is not a chain, descending into nested chains in order; null when there is none.
+    // The first item that is not a chain, descending into nested chains in order; null when there is none or
+    // when it is no SELECT block (a dialect's VALUES list).
     virtual TSQLSubQuerySelectExpression* GetFirstSelect();
 
     void GetChildren(TastNodeList& list) const override;

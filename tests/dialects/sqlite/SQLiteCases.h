@@ -48,12 +48,13 @@ inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT 1 natural FROM t", false, "natural"},
     {u"SELECT natural.a AS natural FROM t AS natural", true, "AliasObjectAliasOpt1=1"},
     {u"SELECT a FROM t ORDER BY a COLLATE NOCASE DESC LIMIT 1, 2", true,
-     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
-     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
-     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
-     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
-     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
-     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=0 "
+     "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 "
+     "PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 "
+     "ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 "
+     "ExpressionRep1=0 SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 "
+     "FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 "
+     "SubQuerySelectExpressionOpt2=0 "
      "SubQuerySelectExpressionOpt3=0 SubQuerySelectExpressionOpt4=0 SubQueryExpressionsRep1=0 SelectStatementOpt1=1 "
      "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
      "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
@@ -62,12 +63,13 @@ inline const GrammarCase kSQLiteStatements[] = {
      "SelectStatementOpt2=1 LimitAlt1=1 SelectStatementOpt3=0",
      Mode::FullOnly, TacParseEntry::SelectStatement, Trace::Whole},
     {u"SELECT x FROM t WHERE x NOT GLOB 'a' ESCAPE '!' OR x ISNULL", true,
-     "SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 PredicateAlt1=1 "
-     "InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 ObjectColumnAlt3=0 "
-     "IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 AdditiveExpressionRep1=0 "
-     "BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 ExpressionRep1=0 "
-     "SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 FromObjectAlt1=2 "
-     "DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 SubQuerySelectExpressionOpt2=1 "
+     "SubQueryExpressionAlt1=0 SelectClauseAlt1=0 SelectItemsOpt1=1 SelectItemAlt1=2 ExpressionNotAlt1=1 "
+     "PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 ObjectColumnOpt1=0 "
+     "ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
+     "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=0 ExpressionAndRep1=0 "
+     "ExpressionRep1=0 SelectItemOpt2=0 SelectItemsRep2=0 SubQuerySelectExpressionOpt1=1 FromClauseOpt1=1 "
+     "FromObjectAlt1=2 DatabaseObjectOpt1=0 IdentifierAlt1=0 FromObjectOpt5=0 FromGroupRep1=0 "
+     "SubQuerySelectExpressionOpt2=1 "
      "ExpressionNotAlt1=1 PredicateAlt1=1 InequalityExpressionAlt1=1 ExpressionOperatorPrefixAlt1=1 PrimaryAlt1=2 "
      "ObjectColumnOpt1=0 ObjectColumnAlt3=0 IdentifierAlt1=0 MultiplicativeExpressionRep1=0 ConcatExpressionRep1=0 "
      "AdditiveExpressionRep1=0 BitExpressionRep1=0 InequalityExpressionRep2=0 PredicateRep2=1 PredicateAlt3=2 "
@@ -89,7 +91,18 @@ inline const GrammarCase kSQLiteStatements[] = {
     {u"SELECT a 'Total', COUNT FROM t", true, "AliasExpressionAliasAlt1=1"},
     {u"SELECT text FROM t", false, "text"},
     {u"SELECT [text], \"path\", date, like FROM t", true, "NonReservedWordAlt1=6"},
-    {u"SELECT @p FROM t", false, "@p"},
+    {u"SELECT @p, $a::b(c), :1 FROM t", true, "PrimaryAlt1=9"},
+    {u"SELECT : p FROM t", false, ":"},
+    {u"SELECT $a(b c) FROM t", false, "$a(b"},
+    {u"SELECT `a b`, `a``b` FROM t", true, "IdentifierAlt1=3"},
+    {u"SELECT `a FROM t", false, "`a FROM t"},
+    {u"SELECT * FROM (VALUES (1, 2), (3, 4))", true, "SubQueryExpressionRep2=1"},
+    {u"SELECT a FROM t UNION ALL VALUES (1) EXCEPT VALUES (2)", true,
+     "SubQueryExpressionsAlt2=1 SubQueryExpressionAlt1=1"},
+    {u"VALUES (1), (2)", true, "SubQueryExpressionAlt1=1"},
+    {u"SELECT * FROM (VALUES ())", false, ")", Mode::FullOnly},
+    {u"SELECT values FROM t", false, "values"},
+    {u"SELECT * FROM VALUES (1)", false, "VALUES"},
     {u"SELECT a FROM t WHERE x IS 5", false, "5"},
     {u"SELECT a FROM t WHERE x IS NOT 5", false, "5"},
     {u"SELECT a FROM t WHERE x IN t", false, "t"},
@@ -139,12 +152,14 @@ inline const GrammarCase kSQLiteExpressions[] = {
     {u"!x", true, "ExpressionOperatorPrefixAlt2=2"},
     {u"~ x", true, "ExpressionOperatorPrefixAlt2=3"},
     {u"~x", true, "PrimaryAlt1=2"},
-    {u"$x", true, "PrimaryAlt1=2"},
+    {u"$x", true, "PrimaryAlt1=9"},
     {u"?", true, "PrimaryAlt1=8 PrimaryOpt2=0"},
     {u"?1", true, "PrimaryOpt2=1"},
-    {u":name", true, "PrimaryAlt3=0"},
-    {u":1", true, "PrimaryAlt3=1"},
-    {u"$ name", true, "PrimaryAlt1=10"},
+    {u":name", true, "PrimaryAlt1=9"},
+    {u"@name", true, "PrimaryAlt1=9"},
+    {u"$ name", false, "$"},
+    {u"x IN (VALUES (1), (2))", true, "PredicateAlt10=0 SubQueryExpressionAlt1=1"},
+    {u"(VALUES (1))", true, "PrimaryAlt1=4"},
     {u"COUNT(*)", true, "ExpressionFunctionAlt1=0"},
     {u"COUNT(DISTINCT a)", true, "ExpressionFunctionOpt2=1 ExpressionFunctionAlt3=1"},
     {u"max(a, b)", true, "FunctionArgumentsRep2=1"},

@@ -61,10 +61,10 @@ TEST(SQLiteCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
 TEST(SQLiteCriteriaTest, ACellKeepsItsBuiltinsBare) {
     TacSQLiteSyntaxProvider provider;
     const CriteriaCellCase cases[] = {
-        {u"> current_date", u"> current_date", u"Select \"a\" From \"t\" Where \"a\" > current_date"},
-        {u"= upper(a) OR = CURRENT_TIMESTAMP", u"= Upper(\"a\") Or = CURRENT_TIMESTAMP",
-         u"Select \"a\" From \"t\" Where (\"a\" = Upper(\"a\") Or \"a\" = CURRENT_TIMESTAMP)"},
-        {u"= \"current_date\"", u"= \"current_date\"", u"Select \"a\" From \"t\" Where \"a\" = \"current_date\""},
+        {u"> current_date", u"> current_date", u"Select `a` From `t` Where `a` > current_date"},
+        {u"= upper(a) OR = CURRENT_TIMESTAMP", u"= Upper(`a`) Or = CURRENT_TIMESTAMP",
+         u"Select `a` From `t` Where (`a` = Upper(`a`) Or `a` = CURRENT_TIMESTAMP)"},
+        {u"= \"current_date\"", u"= \"current_date\"", u"Select `a` From `t` Where `a` = \"current_date\""},
     };
     ExpectCriteriaCellsKeepBuiltinsBare(provider, cases);
 }

@@ -168,6 +168,15 @@ const char* const kJudgedTexts[] = {
     "SELECT\x0c"
     "1\t+\r\n2",
     "SELECT name\x7f FROM customer",
+    "SELECT $ y",
+    "SELECT : p",
+    "SELECT $a(b c)",
+    "SELECT @p IS NULL, :p1 IS NULL, $a::b(c) IS NULL, $y$z IS NULL",
+    "SELECT `id`, `name` FROM `customer` ORDER BY `id`",
+    "SELECT `id FROM customer",
+    "SELECT * FROM (VALUES (1, 2), (3, NULL))",
+    "SELECT 1 WHERE 1 IN (VALUES (1))",
+    "SELECT values FROM customer",
 };
 
 class SQLiteVerdictTest : public ::testing::TestWithParam<Layout> {};
@@ -220,6 +229,63 @@ TEST(SQLitePrintersTest, BracketedNamesStayNamesInEveryPrinter) {
         ASSERT_TRUE(tree);
         for (TSQLBuilderFast* printer :
              {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
+            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
+            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
+        }
+    }
+}
+
+// Texts whose every printer once changed SQLite's answer: a name that names no column was quoted in the double
+// quotes SQLite reads as a string there, a parameter was written as a name, TRUE and FALSE were quoted, and a
+// VALUES list read as a call. Backquotes are a name wherever they stand, as brackets are.
+const char* const kPrintedInEveryPrinter[] = {
+    "SELECT x FROM (SELECT 1 AS a)",
+    "SELECT name FROM customer WHERE city = \"Oslo\" ORDER BY id",
+    "SELECT `name`, c.`city` FROM `customer` AS `c` WHERE `c`.`id` < 3 ORDER BY `c`.`id`",
+    "SELECT `nope` FROM customer",
+    "SELECT $y IS NULL, :p IS NULL, @p IS NULL, ?1 IS NULL, ? IS NULL, :1 IS NULL, $a::b(c) IS NULL",
+    "SELECT name FROM customer WHERE id = $y OR $y IS NULL ORDER BY id",
+    "SELECT TRUE, FALSE, NULL, true + 1 FROM customer WHERE id = 1",
+    "SELECT * FROM (VALUES (1, 2), (3, 4))",
+    "SELECT column2 FROM (VALUES (1, 'a'), (2, 'b')) AS v WHERE v.column1 > 1",
+    "SELECT 1 WHERE 1 IN (VALUES (1))",
+    "SELECT name FROM customer WHERE id NOT IN (VALUES (1), (3)) ORDER BY id",
+    "SELECT id FROM customer WHERE id < 3 UNION VALUES (7), (1)",
+};
+
+// Each printer of the context writes a text that SQLite answers as it answers the original, rows or error.
+TEST(SQLitePrintersTest, NamesParametersAndValuesKeepTheirMeaningInEveryPrinter) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : kPrintedInEveryPrinter) {
+        SCOPED_TRACE(query);
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
+        ASSERT_TRUE(tree);
+        for (TSQLBuilderFast* printer :
+             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
+            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
+            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
+        }
+    }
+}
+
+// A name that only quotes can write keeps them in the printers that quote: in backquotes, which SQLite reads as a
+// name where double quotes that name nothing would be a string.
+const char* const kNamesNeedingQuotes[] = {
+    "SELECT `amount` FROM `order line` WHERE `id` = 2",
+    "SELECT `k` FROM `Other Db`.`odd \"name\"` ORDER BY 1",
+    "SELECT `missing one` FROM customer",
+    "SELECT [order line].note, \"order line\".amount FROM \"order line\" WHERE id = 1",
+};
+
+TEST(SQLitePrintersTest, NamesNeedingQuotesAreNamesInThePrintersThatQuote) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : kNamesNeedingQuotes) {
+        SCOPED_TRACE(query);
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
+        ASSERT_TRUE(tree);
+        for (TSQLBuilderFast* printer : {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter()}) {
             const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
             EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
         }

@@ -42,7 +42,9 @@ const RoundTripText kTexts[] = {
      u"main.f() FROM t"},
     {u"SELECT lower(DISTINCT a), upper(a), random() FROM t"},
     {u"SELECT 1, 1.5, .5e3, 0x1F, 'it''s', NULL, {d '2001-01-01'} FROM t"},
-    {u"SELECT ?, ?3, :p, :3, $ name FROM t"},
+    {u"SELECT ?, ?3, :p, :3, $name, @p, $a::b(c) FROM t"},
+    {u"SELECT `a``b`, `t`.`c`, TRUE, false FROM `main`.`t` AS `t`"},
+    {u"SELECT * FROM (VALUES (1, 'a'), (2, NULL)) AS v WHERE column1 IN (VALUES (1)) UNION ALL VALUES (3, 'c')"},
     {u"SELECT rowid, oid, _rowid_, t.rowid, main.t.c FROM t"},
     {u"SELECT CASE a WHEN 1 THEN 'x' WHEN 2 THEN 'y' ELSE 'z' END, CASE WHEN a = 1 OR b = 2 THEN 1 END FROM t"},
     {u"SELECT CAST(a AS numeric(10, 2)), CAST(a AS decimal), CAST(a AS varchar(20)), CAST(a AS char varying(3)), "

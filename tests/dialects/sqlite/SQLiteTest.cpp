@@ -35,8 +35,21 @@ const ScanCase kScanCases[] = {
       {sqliteSemicolon, u";"}}},
     {u"[my col] [a]]b]", {{sqliteBracketIdent, u"[my col]"}, {sqliteBracketIdent, u"[a]]b]"}}},
     {u"[abc", {{sqliteUnknown, u"[abc"}}},
-    {u"@p1 @ ? :", {{sqliteAtName, u"@p1"}, {sqliteAtName, u"@"}, {sqliteParam, u"?"}, {sqliteColon, u":"}}},
-    {u"$ $a ~ ~a", {{sqliteDollar, u"$"}, {sqliteIdent, u"$a"}, {sqliteTilde, u"~"}, {sqliteIdent, u"~a"}}},
+    // A named parameter is one token, as SQLite reads it; its mark alone is a token SQLite does not know.
+    {u"@p1 @ ? :", {{sqliteVariable, u"@p1"}, {sqliteUnknown, u"@"}, {sqliteParam, u"?"}, {sqliteUnknown, u":"}}},
+    {u"$ $a ~ ~a", {{sqliteUnknown, u"$"}, {sqliteVariable, u"$a"}, {sqliteTilde, u"~"}, {sqliteIdent, u"~a"}}},
+    {u":a$1 $a::b::c(d:e) @x(y z) $a:b :: x$",
+     {{sqliteVariable, u":a$1"},
+      {sqliteVariable, u"$a::b::c(d:e)"},
+      {sqliteUnknown, u"@x(y"},
+      {sqliteIdent, u"z"},
+      {sqliteRParen, u")"},
+      {sqliteVariable, u"$a"},
+      {sqliteVariable, u":b"},
+      {sqliteUnknown, u":"},
+      {sqliteUnknown, u":"},
+      {sqliteIdent, u"x$"}}},
+    {u"`a``b` `` `open", {{sqliteBackquoteIdent, u"`a``b`"}, {sqliteBackquoteIdent, u"``"}, {sqliteUnknown, u"`open"}}},
     {u"NotNull _ROWID_ ROWID oid", {{63, u"NotNull"}, {142, u"_ROWID_"}, {140, u"ROWID"}, {141, u"oid"}}},
     {u"GLOB REGEXP MATCH limit offset datetime",
      {{59, u"GLOB"}, {60, u"REGEXP"}, {61, u"MATCH"}, {29, u"limit"}, {30, u"offset"}, {143, u"datetime"}}},
@@ -125,8 +138,8 @@ TEST(SQLiteScannerTest, UnterminatedCommentIsNamedWhereItOpens) {
 }
 
 TEST(SQLiteGrammarTest, GrammarIsSound) {
-    ExpectSoundGrammar(kSQLiteDialect, 46);
-    EXPECT_EQ(kSQLiteDialect.Grammar().ConstructCount(), 100);
+    ExpectSoundGrammar(kSQLiteDialect, 47);
+    EXPECT_EQ(kSQLiteDialect.Grammar().ConstructCount(), 101);
 }
 
 TEST(SQLiteGrammarTest, Statements) { CheckGrammarCases(kSQLiteDialect, kSQLiteStatements); }

@@ -66,11 +66,13 @@ const ShapeCase kShapes[] = {
     {u"a || b * c % d", "ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{a}}, ||, "
                         "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionColumn{ObjectColumn{b}}, *, "
                         "ExpressionColumn{ObjectColumn{c}}}, %, ExpressionColumn{ObjectColumn{d}}}}"},
-    {u"?3 + ? + :name + :4 + $ v",
+    {u"?3 + ? + :name + :4 + $v + @p + $a::b(c)",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
+     "ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionParameter{TokenSymbol ?, TokenNumber 3}, +, ExpressionParameter{TokenSymbol ?}}, +, "
-     "ExpressionParameter{TokenSymbol :, Token name}}, +, ExpressionParameter{TokenSymbol :, TokenNumber 4}}, +, "
-     "ExpressionParameter{TokenSymbol $, Token v}}"},
+     "ExpressionParameter{TokenSymbol :, Token name}}, +, ExpressionParameter{TokenSymbol :, Token 4}}, +, "
+     "ExpressionParameter{TokenSymbol $, Token v}}, +, ExpressionParameter{TokenSymbol @, Token p}}, +, "
+     "ExpressionParameter{TokenSymbol $, Token a::b(c)}}"},
     {u"count(*) + count(DISTINCT x) + lower(x) + lower(DISTINCT x) + f()",
      "ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{ExpressionOperatorBinary{"
      "ExpressionAggregate{QualifiedName{count}}, +, ExpressionAggregate[DISTINCT]{QualifiedName{Count}, "
