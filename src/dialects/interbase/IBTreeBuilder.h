@@ -25,6 +25,7 @@ class TSQLExpressionItem;
 class TSQLExpressionsList;
 class TSQLObjectColumn;
 class TSQLOperator;
+class TSQLQualifiedName;
 class TSQLSelectStatement;
 class TSQLSubQueryExpression;
 class TSQLSubQuerySelectExpression;
@@ -64,6 +65,7 @@ public:
     // The branch of a primary that holds one production alone, with that production's view.
     TastPtr<TSQLExpressionItem> MakePrimaryOperand(int branch, const TacRecordView& view) const;
     TastPtr<TSQLExpressionItem> MakeExpressionFunction(const TacRecordView& view) const;
+    TastPtr<TSQLQualifiedName> MakeFunctionName(const TacRecordView& view) const;
     TastPtr<TSQLType> MakeDataType(const TacRecordView& view) const override;
     TastPtr<TastTokenIdentifier> MakeIdentifier(const TacRecordView& view) const override;
     TastPtr<TastTokenString> MakeTokenString(const TacRecordView& view) const;

@@ -12,6 +12,7 @@
 #include "sql/tree/ExpressionParameter.h"
 #include "sql/tree/ExpressionsList.h"
 #include "sql/tree/NodeWithList.h"
+#include "sql/tree/QualifiedName.h"
 #include "sql/tree/SQLType.h"
 #include "sql/tree/SubSelectStatement.h"
 
@@ -38,6 +39,12 @@ const TacFixedTexts& FixedWords() {
                                       {"VARCHAR", u"VarChar"},
                                       {"NATIONAL", u"National"},
                                       {"VARYING", u"Varying"}});
+    return texts;
+}
+
+// The built-in functions' names in the spelling the tree stores.
+const TacFixedTexts& BuiltinNames() {
+    static const TacFixedTexts texts(IBScanner::Vocabulary(), {{"GEN_ID", u"Gen_Id"}, {"UPPER", u"Upper"}});
     return texts;
 }
 
@@ -127,7 +134,17 @@ TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeParameter(const TacRecordView& br
 }
 
 TastPtr<TSQLExpressionItem> IBTreeBuilder::MakeExpressionFunction(const TacRecordView& view) const {
-    return Call(MakeQualifiedName(view.Sub(G::ExpressionFunction::Name)), view, CallLabelsOf<G::ExpressionFunction>());
+    return Call(MakeFunctionName(view.Sub(G::ExpressionFunction::Name)), view, CallLabelsOf<G::ExpressionFunction>());
+}
+
+// A built-in function's name is its keyword in the fixed spelling, never quoted; any other name is the user's.
+TastPtr<TSQLQualifiedName> IBTreeBuilder::MakeFunctionName(const TacRecordView& view) const {
+    using R = G::FunctionName;
+    const TacRecordView naming = view.Construct(R::Naming);
+    if (naming.Decision() != R::Builtin) return MakeQualifiedName(naming.Sub(R::Name));
+    TastPtr<TSQLQualifiedName> name = New<TSQLQualifiedName>();
+    name->AddBuiltin(BuiltinNames()[FirstToken(naming.Sub(R::Name))], false, 2);
+    return name;
 }
 
 // The type's words in their fixed spelling, the numbers of a length, precision or scale as written and the

@@ -40,6 +40,10 @@ constexpr const char16_t* kIBTexts[] = {
     u"SELECT id FROM customer ORDER BY id FOR UPDATE",
     u"SELECT id FROM customer ORDER BY id;",
     u"SELECT id /* a /* b */, name FROM customer ORDER BY id -- */",
+    u"SELECT UPPER(name), id FROM customer WHERE UPPER(city) = 'OSLO' OR name CONTAINING UPPER('e') "
+    u"ORDER BY UPPER(name), id",
+    u"SELECT UPPER(city), COUNT(*) FROM customer GROUP BY UPPER(city) HAVING COUNT(*) > 1 ORDER BY 1",
+    u"SELECT id + GEN_ID(ticket, 0), CAST(UPPER(name) AS VARCHAR(10)) FROM customer ORDER BY id",
 };
 
 // Each text and the text its tree writes back give the same rows on the embedded engine, in every layout.
@@ -54,6 +58,8 @@ protected:
                  u"create table orders (id integer primary key, customer integer, amount decimal(8,2))",
                  u"create procedure numbers (top integer) returns (n integer) as begin n = 1; "
                  u"while (n <= top) do begin suspend; n = n + 1; end end",
+                 u"create generator ticket",
+                 u"set generator ticket to 40",
                  u"insert into customer values (1, 'alice', 'Oslo', 3.5)",
                  u"insert into customer values (2, 'Bob', 'oslo', null)",
                  u"insert into customer values (3, 'carol_x', 'Rome', 7)",

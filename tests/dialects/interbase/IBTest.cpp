@@ -6,8 +6,8 @@ namespace velmar::test {
 namespace {
 
 TEST(IBGrammarTest, GrammarIsSound) {
-    ExpectSoundGrammar(kIBDialect, 44);
-    EXPECT_EQ(kIBDialect.Grammar().ConstructCount(), 98);
+    ExpectSoundGrammar(kIBDialect, 46);
+    EXPECT_EQ(kIBDialect.Grammar().ConstructCount(), 100);
 }
 
 TEST(IBGrammarTest, Statements) { CheckGrammarCases(kIBDialect, kIBStatements); }

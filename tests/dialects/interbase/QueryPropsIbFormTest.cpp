@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            "FIRST must be an unsigned integer or an expression"},
                       FirstSkipRefusedCase{{Mode::rbNone, true, u"3 +", false, u"0"},
                                            "FIRST must be an unsigned integer or an expression"},
-                      // The InterBase grammar has no UPPER.
-                      FirstSkipRefusedCase{{Mode::rbNone, true, u"upper(x)", false, u"0"},
+                      // The InterBase grammar has no TRIM.
+                      FirstSkipRefusedCase{{Mode::rbNone, true, u"trim(x)", false, u"0"},
                                            "FIRST must be an unsigned integer or an expression"},
                       FirstSkipRefusedCase{{Mode::rbNone, true, u"-1", true, u"0"}, "FIRST must not be negative"},
                       FirstSkipRefusedCase{{Mode::rbAll, true, u"5", true, u"- 20"}, "SKIP must not be negative"},
