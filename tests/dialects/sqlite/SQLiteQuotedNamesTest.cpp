@@ -121,16 +121,20 @@ TEST(SQLiteQuotedNamesTest, KeywordProbe) {
     ExpectNoChangedText(result, "SQLite");
 }
 
-// SQLite's keywords and the dialect's built-in functions, bare where SQLite reads a built-in: the quoting
-// printer's text compiles to the program of the original wherever the original compiles. A quoted word that
-// names no column is a string to SQLite, so a quoted built-in changes the program.
+// SQLite's keywords, the dialect's built-in functions and other probe words, bare where SQLite reads a built-in:
+// each printer's text compiles to the program of the original wherever the original compiles, and fails where it
+// fails.
 TEST(SQLiteQuotedNamesTest, BuiltinProbe) {
     const MeaningDatabase database({"create table t (a integer)"});
     SQLiteTrees trees;
     BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees, SQLiteKeywords()));
+    // A word in double quotes that names no column is a string to SQLite, which would turn an error into a value.
     JudgeEach(result, [&](const std::string& original, const std::string& written) {
         const std::vector<std::string> program = database.Instructions(original);
-        return program.empty() || program.front().starts_with("error") || program == database.Instructions(written);
+        const std::vector<std::string> again = database.Instructions(written);
+        if (program.empty() || program.front().starts_with("error"))
+            return program.empty() || (!again.empty() && again.front().starts_with("error"));
+        return program == again;
     });
     ExpectNoChangedBuiltin(result, "SQLite", "SQLite in-process");
 }
