@@ -3,6 +3,7 @@
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/engine/Dialect.h"
+#include "sql/engine/KeywordText.h"
 #include "sql/tree/DatabaseObject.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionFunction.h"
@@ -54,9 +55,10 @@ public:
 
 private:
     // A lone column reference is a value word where the server reads the word as its own, unless it is a keyword
-    // of the grammar that the grammar reads as a plain name: that is a column's name.
-    // A lone column reference spelled as a parameter ($y, @p, :p) stays as read too: in quotes it would be a name
-    // where the server reads a parameter.
+    // of the grammar that the grammar reads as a plain name (DB2's B): that is a column's name, where the provider
+    // does not list the word as the server's own (Firebird 3 reads TRUE as its Boolean, though the grammar reads
+    // it as a name for older servers). A lone column reference spelled as a parameter ($y, @p, :p) stays as read
+    // too: in quotes it would be a name where the server reads a parameter.
     void MarkValueWord(TastTokenIdentifier* word) const {
         if (word == nullptr) return;
         if (IsSpelledAsParameter(word->Text())) {
@@ -64,7 +66,9 @@ private:
             return;
         }
         if (!provider_.IsOwnWord(word->Text())) return;
-        if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text())) return;
+        if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text()) &&
+            !IsKeywordOfList(provider_.OwnWords(), word->Text()))
+            return;
         word->Builtin = true;
     }
     // A call's name or a type's read bare and alone: the server looks the bare word up itself, among its own

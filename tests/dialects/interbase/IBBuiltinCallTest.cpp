@@ -17,8 +17,7 @@ const PrintedCase kBuiltinCalls[] = {
      u"Order By Upper(\"NAME\")",
      u"Select Upper(name) n From t Where Upper(t.city) = Upper('oslo') Group By Upper(name) Order By Upper(name)"},
     {u"SELECT f(UPPER(a || 'x')), GEN_ID(g, 1) FROM t", u"Select f(Upper(a || 'x')), Gen_Id(g, 1) From t",
-     u"Select f(Upper(\"A\" || 'x')), Gen_Id(\"G\", 1) From \"T\"",
-     u"Select f(Upper(a || 'x')), Gen_Id(g, 1) From t"},
+     u"Select f(Upper(\"A\" || 'x')), Gen_Id(\"G\", 1) From \"T\"", u"Select f(Upper(a || 'x')), Gen_Id(g, 1) From t"},
 };
 
 TEST(IBBuiltinCallTest, EveryPrinterWritesABuiltinFunctionsNameBare) {

@@ -31,7 +31,7 @@ TEST(MSSQLReadBackTest, TheJudgeReadsTheWrittenCollationsAsTheText) {
 const WrittenTexts kWritten[] = {
     {u"SELECT a COLLATE \"en-x-icu\", b COLLATE [Latin1_General_CI_AS], [log](a) FROM @@ fn(1) x",
      u"Select a Collate [en-x-icu], b Collate Latin1_General_CI_AS, [log](a) From @@ fn(1) x",
-     u"Select [a] Collate [en-x-icu], [b] Collate Latin1_General_CI_AS, [log]([a]) From @@ [fn](1) [x]"},
+     u"Select [a] Collate [en-x-icu], [b] Collate Latin1_General_CI_AS, [log]([a]) From @@ fn(1) [x]"},
 };
 
 TEST(MSSQLReadBackTest, CollationsFunctionNamesAndAtAtAreWrittenToReadBack) {

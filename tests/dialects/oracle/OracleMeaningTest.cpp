@@ -68,12 +68,6 @@ std::vector<const Layout*> AllLayouts() {
     return layouts;
 }
 
-// The texts whose written text the judge refuses in a layout, though it reads the text, each with the reason.
-const std::map<std::u16string, const char*> kJudgeRefusesWritten = {
-    {u"SELECT rank() OVER (PARTITION BY a, b ORDER BY c ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM t",
-     "the judge's gap: with every name quoted \"RANK\" is a user's function to it, and it refuses OVER after one"},
-};
-
 // The texts SQLite reads otherwise than Oracle once written back, each with the reason.
 const std::map<std::u16string, const char*> kSQLiteReadsOtherwise = {
     {u"SELECT a FROM t WHERE a = TRUE",
@@ -95,18 +89,9 @@ TEST(OracleMeaningTest, TheJudgeReadsEveryWrittenText) {
     for (const WrittenBack& w : written) asked.push_back(w.Written);
     const auto answers = AskOracleJudge(asked, whyNot);
     ASSERT_TRUE(answers) << whyNot;
-    std::set<std::u16string> refused;
-    for (std::size_t i = 0; i < written.size(); ++i) {
-        if (kJudgeRefusesWritten.contains(written[i].Text)) {
-            if ((*answers)[i] != "ok") refused.insert(written[i].Text);
-            continue;
-        }
+    for (std::size_t i = 0; i < written.size(); ++i)
         EXPECT_EQ((*answers)[i], "ok") << Utf16ToUtf8(written[i].Text) << "\nwritten " << written[i].In->Name << ": "
                                        << Utf16ToUtf8(written[i].Written);
-    }
-    for (const auto& [text, reason] : kJudgeRefusesWritten)
-        EXPECT_TRUE(refused.contains(text))
-            << Utf16ToUtf8(text) << ": listed (" << reason << ") but read in every layout";
     ::testing::Test::RecordProperty("judgedTexts", static_cast<int>(judged.size()));
     ::testing::Test::RecordProperty("writtenTexts", static_cast<int>(written.size()));
 }

@@ -50,7 +50,7 @@ const PrintedCase kDoubleQuoted[] = {
      u"Select a From t Where b = \"x\" And c In (\"S\", \"N\")"},
     {u"SELECT f(\"logsegment_freepages\", dbid), \"q\"\"x\" FROM t",
      u"Select f(\"logsegment_freepages\", dbid), \"q\"\"x\" From t",
-     u"Select [f](\"logsegment_freepages\", [dbid]), \"q\"\"x\" From [t]",
+     u"Select f(\"logsegment_freepages\", [dbid]), \"q\"\"x\" From [t]",
      u"Select f(\"logsegment_freepages\", dbid), \"q\"\"x\" From t"},
 };
 

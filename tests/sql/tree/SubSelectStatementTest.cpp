@@ -310,7 +310,8 @@ TEST_F(SubSelectStatementTest, TheFirstSelectIsFoundInsideNestedChains) {
     TastPtr<TSQLSubSelectStatement> other = NewNode<TSQLSubSelectStatement>(context);
     other->Add(NewNode<OtherQueryExpression>(context));
     other->Add(MakeBlock(u"c"));
-    EXPECT_THROW(other->GetFirstSelect(), EInvalidCast);
+    // A chain led by a block of another kind (a VALUES list) has no first SELECT.
+    EXPECT_EQ(other->GetFirstSelect(), nullptr);
 }
 
 TEST_F(SubSelectStatementTest, AProxyWritesAFreshStatementEachTimeAndFreesIt) {
