@@ -16,6 +16,7 @@
 #include "rtl/DateTimeFormat.h"
 #include "rtl/StringUtils.h"
 #include "support/EnvironmentVariable.h"
+#include "support/FileLock.h"
 #include "support/ServerClient.h"
 
 #include <QAbstractItemView>
@@ -232,9 +233,9 @@ const BuiltinRoad& BuiltinRoadOf(ClientKind kind) {
              "ORDER BY id"},
             {"SELECT id, current_user AS who, TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' ORDER BY "
              "id",
-             2, "NOT ", "",
-             "SELECT id, current_user AS who, NOT TRUE AS flag FROM road_clients WHERE coalesce(city, '') <> '' "
-             "ORDER BY id"},
+             2, "coalesce(", ", FALSE)",
+             "SELECT id, current_user AS who, coalesce(TRUE, FALSE) AS flag FROM road_clients WHERE "
+             "coalesce(city, '') <> '' ORDER BY id"},
             {"SELECT id, amount, TRUE AS flag FROM road_invoices WHERE issued < current_date ORDER BY id", 1,
              "coalesce(", ", 0) + 1",
              "SELECT id, coalesce(amount, 0) + 1, TRUE AS flag FROM road_invoices WHERE issued < current_date "
@@ -278,6 +279,9 @@ protected:
         std::string whyNot;
         client = test::AvailableClient(GetParam().Kind, file, whyNot);
         if (!client) GTEST_SKIP() << whyNot;
+        // The road's tables of a server's shared database belong to one test at a time.
+        if (GetParam().Kind == ClientKind::PostgreSQL || GetParam().Kind == ClientKind::MariaDB)
+            tablesLock.emplace(std::string("road-tables-") + GetParam().Type);
         test::RunClient(*client, Fixture());
     }
 
@@ -438,6 +442,7 @@ protected:
         ADD_FAILURE() << table << " is not in the table list";
     }
 
+    std::optional<test::FileLock> tablesLock;
     std::optional<test::ServerClient> client;
     std::vector<Seen> shown;
     std::vector<Seen> exported;
