@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,23 @@ TEST_P(SQLiteVerdictTest, DialectReadsWhatSQLitePreparesAndTheWrittenTextGivesIt
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SQLiteVerdictTest, ::testing::ValuesIn(kLayouts), LayoutTestName);
 
+// Each query is read, and the text each printer of the context writes of it gets SQLite's answer to the query,
+// rows or error.
+void ExpectEveryPrinterAnswersAsTheQuery(std::span<const char* const> queries) {
+    const FixtureDatabase database;
+    SQLiteTrees trees;
+    for (const char* query : queries) {
+        SCOPED_TRACE(query);
+        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
+        ASSERT_TRUE(tree);
+        for (TSQLBuilderFast* printer :
+             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
+            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
+            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
+        }
+    }
+}
+
 // SQLite reads a bracketed name as a name wherever it stands, and answers "no such column" where none has it; in
 // double quotes such a name would be the string, and bare a number or another word.
 const char* const kBracketedNames[] = {
@@ -221,18 +239,7 @@ const char* const kBracketedNames[] = {
 // Every printer of the context, the one that quotes every name and the one that quotes none among them, writes a
 // text that SQLite answers as it answers the original, rows or error.
 TEST(SQLitePrintersTest, BracketedNamesStayNamesInEveryPrinter) {
-    const FixtureDatabase database;
-    SQLiteTrees trees;
-    for (const char* query : kBracketedNames) {
-        SCOPED_TRACE(query);
-        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
-        ASSERT_TRUE(tree);
-        for (TSQLBuilderFast* printer :
-             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
-            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
-            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
-        }
-    }
+    ExpectEveryPrinterAnswersAsTheQuery(kBracketedNames);
 }
 
 // Texts whose every printer once changed SQLite's answer: a name that names no column was quoted in the double
@@ -255,18 +262,7 @@ const char* const kPrintedInEveryPrinter[] = {
 
 // Each printer of the context writes a text that SQLite answers as it answers the original, rows or error.
 TEST(SQLitePrintersTest, NamesParametersAndValuesKeepTheirMeaningInEveryPrinter) {
-    const FixtureDatabase database;
-    SQLiteTrees trees;
-    for (const char* query : kPrintedInEveryPrinter) {
-        SCOPED_TRACE(query);
-        const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
-        ASSERT_TRUE(tree);
-        for (TSQLBuilderFast* printer :
-             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
-            const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
-            EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
-        }
-    }
+    ExpectEveryPrinterAnswersAsTheQuery(kPrintedInEveryPrinter);
 }
 
 // A name that only quotes can write keeps them in the printers that quote: in backquotes, which SQLite reads as a
