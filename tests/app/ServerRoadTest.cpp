@@ -33,6 +33,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -254,9 +255,10 @@ std::vector<std::string> QuotedWords(const std::string& text, const std::vector<
     std::vector<std::string> quoted;
     const std::string lower = LowerCase(text);
     for (const char* word : words)
-        for (const std::string& quotes : {"\"\"", "``", "[]"})
-            if (lower.find(quotes.front() + std::string(word) + quotes.back()) != std::string::npos)
-                quoted.push_back(quotes.front() + std::string(word) + quotes.back());
+        for (const std::string_view quotes : {"\"\"", "``", "[]"}) {
+            const std::string inQuotes = quotes.front() + std::string(word) + quotes.back();
+            if (lower.find(inQuotes) != std::string::npos) quoted.push_back(inQuotes);
+        }
     return quoted;
 }
 
