@@ -118,13 +118,11 @@ TastPtr<TSQLFromSource> PGSQLTreeBuilder::MakeFromObject(const TacRecordView& vi
     TastPtr<TSQLFromSource> source;
     TacRecordView alias;
     switch (form.Decision()) {
-    case F::Function: return TacSelectTreeBuilder::MakeFromObject(view);
     case F::Table:
     case F::Descendants: {
         TastPtr<TSQLDatabaseObject> name = MakeDatabaseObject(form.Sub(F::Name));
         TastTokenIdentifier* word = form.Decision() == F::Table ? LoneBarePart(name.get()) : nullptr;
         if (word != nullptr && TPGSQLFromValueFunction::IsValueFunctionWord(word->Text())) {
-            word->Builtin = true;
             TastPtr<TPGSQLFromValueFunction> call = New<TPGSQLFromValueFunction>();
             call->FunctionName.Reset(std::move(name));
             source = std::move(call);
