@@ -21,6 +21,11 @@ struct Measure {
     // Processor time of the run (user and system): on a machine busy with other work it varies far less
     // than the wall time.
     double cpuSeconds;
+    // The same apart, and the pages the run faulted in without reading a file: a run whose memory is handed
+    // back to the system and asked for again shows it here.
+    double userSeconds;
+    double systemSeconds;
+    long minorFaults;
 };
 
 // Runs the work in a child process: its wall time and its peak resident memory.
@@ -44,13 +49,20 @@ inline Measure InChild(const std::function<void()>& work) {
     const auto cpu = [](const timeval& t) {
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
     };
-    return {seconds, usage.ru_maxrss, cpu(usage.ru_utime) + cpu(usage.ru_stime)};
+    const double user = cpu(usage.ru_utime), system = cpu(usage.ru_stime);
+    return {seconds, usage.ru_maxrss, user + system, user, system, usage.ru_minflt};
 }
 
 // The better of two measures of the same work: the shorter wall and processor time each, and the larger
-// peak memory.
+// peak memory; the user and system time and the faults of the run with less processor time.
 inline Measure Faster(const Measure& a, const Measure& b) {
-    return {std::min(a.seconds, b.seconds), std::max(a.peakKiB, b.peakKiB), std::min(a.cpuSeconds, b.cpuSeconds)};
+    const Measure& lesser = a.cpuSeconds <= b.cpuSeconds ? a : b;
+    return {std::min(a.seconds, b.seconds),
+            std::max(a.peakKiB, b.peakKiB),
+            lesser.cpuSeconds,
+            lesser.userSeconds,
+            lesser.systemSeconds,
+            lesser.minorFaults};
 }
 
 // The peak memory of a child that does nothing, the base the benchmarks measure memory above.

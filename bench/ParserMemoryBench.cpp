@@ -3,13 +3,16 @@
 // and its tokens alone (the times are the parse's, without the scan), and beside libpg_query's raw parse of the
 // same text. Each run is a child process, so its peak memory is its own. Time and the memory beyond the tokens
 // should grow linearly with the length. The ratios to libpg_query take the scan into our time, as its raw parse
-// scans too.
+// scans too. The user and system time and the minor page faults are those of the whole child making the tree (the
+// text made, scanned, parsed, its tree built and freed) beside those of the child parsing with libpg_query: system
+// time and faults show memory handed back to the system and asked for again.
 #include "ChildProcess.h"
 #include "PgRawParse.h"
 #include "dialects/sql92/SQL92Dialect.h"
 #include "dialects/sql92/SQL92SyntaxProvider.h"
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteSyntaxProvider.h"
+#include "rtl/HeapRetention.h"
 #include "rtl/Unicode.h"
 #include "sql/SQLContext.h"
 #include "sql/engine/BaseParser.h"
@@ -83,19 +86,25 @@ std::string Figure(const char* format, double value) {
     return text;
 }
 
-int main() {
+// An argument names the one shape to measure.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    // As the program does at its start.
+    KeepFreedHeapPages();
     auto* report =
         static_cast<Report*>(mmap(nullptr, sizeof(Report), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (report == MAP_FAILED) return 1;
-    std::printf("%-8s %-11s %4s %10s %10s %14s %10s %14s %14s %10s %14s %8s %8s\n", "dialect", "shape", "MB", "tokens",
-                "parse s", "parse peak KiB", "tree s", "tree peak KiB", "text peak KiB", "pg s", "pg peak KiB",
-                "s / pg", "KiB / pg");
+    std::printf("%-8s %-11s %4s %10s %10s %14s %10s %14s %14s %10s %14s %8s %8s %7s %7s %9s %7s %7s %9s %8s\n",
+                "dialect", "shape", "MB", "tokens", "parse s", "parse peak KiB", "tree s", "tree peak KiB",
+                "text peak KiB", "pg s", "pg peak KiB", "s / pg", "KiB / pg", "user s", "sys s", "faults", "pg user",
+                "pg sys", "pg faults", "sys / pg");
     TacSQLiteSyntaxProvider sqliteProvider;
     TacSQL92SyntaxProvider sql92Provider;
     const std::pair<const TacDialect*, TacBaseSyntaxProvider*> dialects[] = {{&kSQLiteDialect, &sqliteProvider},
                                                                              {&kSQL92Dialect, &sql92Provider}};
     for (const auto& [dialect, provider] : dialects) {
         for (const Shape& shape : kShapes) {
+            if (!only.empty() && only != shape.Name) continue;
             for (const std::size_t mb : {1, 10}) {
                 const auto scan = [&] { return Scanned(*dialect, shape.Make(mb << 20)); };
                 // Recognizes the scanned text and replays it into records: the parser, its records and the
@@ -134,7 +143,8 @@ int main() {
                 });
                 const bool pgRead = report->PgSeconds >= 0;
                 std::printf(
-                    "%-8.*s %-11s %4zu %10d %10.2f %14ld %10.2f %14ld %14ld %10s %14s %8s %8s\n",
+                    "%-8.*s %-11s %4zu %10d %10.2f %14ld %10.2f %14ld %14ld %10s %14s %8s %8s %7.2f %7.2f %9ld %7s %7s "
+                    "%9s %8s\n",
                     static_cast<int>(dialect->Name().size()), dialect->Name().data(), shape.Name, mb, report->Tokens,
                     report->ParseSeconds, parsed.peakKiB, report->TreeSeconds, built.peakKiB, scanned.peakKiB,
                     Figure("%.2f", report->PgSeconds).c_str(),
@@ -142,7 +152,12 @@ int main() {
                     Figure("%.2f", pgRead ? (report->ScanSeconds + report->TreeSeconds) / report->PgSeconds : -1)
                         .c_str(),
                     Figure("%.2f", pgRead ? static_cast<double>(built.peakKiB) / static_cast<double>(pg.peakKiB) : -1)
-                        .c_str());
+                        .c_str(),
+                    built.userSeconds, built.systemSeconds, built.minorFaults,
+                    Figure("%.2f", pgRead ? pg.userSeconds : -1).c_str(),
+                    Figure("%.2f", pgRead ? pg.systemSeconds : -1).c_str(),
+                    Figure("%.0f", pgRead ? static_cast<double>(pg.minorFaults) : -1).c_str(),
+                    Figure("%.2f", pgRead ? built.systemSeconds / pg.systemSeconds : -1).c_str());
                 std::fflush(stdout);
             }
         }

@@ -3,14 +3,18 @@
 // text parsed into a syntax tree alone, the part of the work the model cannot avoid, and libpg_query's
 // parse and deparse of it, a round trip from text to tree and back done by a peer. The growth exponent is
 // the least-squares slope of log time over log size: 1 is linear, 2 quadratic. The statement with its
-// statistics, which the builder makes only when asked for it, is timed apart after the text.
+// statistics, which the builder makes only when asked for it, is timed apart after the text. The user and system
+// time and the minor page faults of each step follow, over runs enough that memory handed back to the system
+// and faulted in again shows.
 #include "GrowthExponent.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
+#include "rtl/HeapRetention.h"
 #include "rtl/Unicode.h"
 
 #include <pg_query.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -72,18 +76,56 @@ std::string MakeQuery(const Shape& shape) {
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-struct Timing {
-    double Parse = 0;
-    double Load = 0;
-    double Build = 0;
-    double Statistics = 0;
-    double PgRoundTrip = 0;
-};
-
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// The processor time and minor page faults of this thread so far.
+struct Usage {
+    double User = 0;
+    double System = 0;
+    long Faults = 0;
+
+    static Usage Now() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto seconds = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+        };
+        return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt};
+    }
+    Usage operator-(const Usage& earlier) const {
+        return {User - earlier.User, System - earlier.System, Faults - earlier.Faults};
+    }
+    Usage& operator+=(const Usage& more) {
+        User += more.User;
+        System += more.System;
+        Faults += more.Faults;
+        return *this;
+    }
+};
+
+// The wall time of each run of one step, and the processor time and faults of all its runs.
+struct Step {
+    std::vector<double> Walls;
+    Usage Used;
+
+    template <typename Work>
+    void Time(Work&& work) {
+        const Usage before = Usage::Now();
+        const auto start = Clock::now();
+        work();
+        Walls.push_back(Seconds(start));
+        Used += Usage::Now() - before;
+    }
+    double Wall() const { return Median(Walls); }
+};
+
+struct Timing {
+    int Rounds = 0;
+    Step Parse, Load, Build, Statistics, Round, PgRoundTrip;
+};
 
 // libpg_query's parse into its protobuf tree and deparse of that tree back to text; false when either fails.
 bool PgRoundTrip(const std::string& sql) {
@@ -98,34 +140,38 @@ bool PgRoundTrip(const std::string& sql) {
     return ok;
 }
 
+// Each run: the text parsed alone; the text loaded into a builder and its SQL built, each timed, then the builder
+// freed, the three together a round; the statement with its statistics asked of a second builder the text was
+// loaded into; libpg_query's round trip.
 Timing Measure(const std::string& sql, int runs) {
     const std::u16string text = Utf8ToUtf16(sql);
     // The dialect the program's builder reads before a connection installs its own.
     TacUniversalSyntaxProvider universal;
-    std::vector<double> parse, load, build, statistics, pg;
+    Timing timing;
+    timing.Rounds = runs;
     for (int run = 0; run < runs; ++run) {
-        TacQueryBuilder parser(&universal);
-        auto start = Clock::now();
-        auto statement = parser.ParseQueryText(text);
-        parse.push_back(Seconds(start));
-
-        TacQueryBuilder builder(&universal);
-        start = Clock::now();
-        builder.SetQueryText(text);
-        load.push_back(Seconds(start));
-        start = Clock::now();
-        const std::u16string built = builder.QueryText();
-        build.push_back(Seconds(start));
-        if (built.empty()) std::fprintf(stderr, "the model built no SQL\n");
-        start = Clock::now();
-        builder.GetQueryStatement();
-        statistics.push_back(Seconds(start));
-
-        start = Clock::now();
-        if (!PgRoundTrip(sql)) std::fprintf(stderr, "libpg_query did not read the text back\n");
-        pg.push_back(Seconds(start));
+        {
+            TacQueryBuilder parser(&universal);
+            timing.Parse.Time([&] { parser.ParseQueryText(text); });
+        }
+        timing.Round.Time([&] {
+            TacQueryBuilder builder(&universal);
+            timing.Load.Time([&] { builder.SetQueryText(text); });
+            timing.Build.Time([&] {
+                if (builder.QueryText().empty()) std::fprintf(stderr, "the model built no SQL\n");
+            });
+        });
+        {
+            TacQueryBuilder builder(&universal);
+            builder.SetQueryText(text);
+            builder.QueryText();
+            timing.Statistics.Time([&] { builder.GetQueryStatement(); });
+        }
+        timing.PgRoundTrip.Time([&] {
+            if (!PgRoundTrip(sql)) std::fprintf(stderr, "libpg_query did not read the text back\n");
+        });
     }
-    return {Median(parse), Median(load), Median(build), Median(statistics), Median(pg)};
+    return timing;
 }
 
 } // namespace
@@ -133,6 +179,8 @@ Timing Measure(const std::string& sql, int runs) {
 // An argument limits the largest number of tables (30, 50, 100, 200 or 400; default 400).
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
+    // As the program does at its start.
+    KeepFreedHeapPages();
     std::printf("Query builder: load a SELECT into the model and build its SQL (median of runs);\n"
                 "stats = the statement with its statistics, asked for after the text;\n"
                 "pg = libpg_query's parse and deparse of the same text, ratio = (load + build) / pg,\n"
@@ -141,22 +189,42 @@ int main(int argc, char** argv) {
                 "SQL bytes", "parse ms", "load ms", "build ms", "stats ms", "pg ms", "load/parse", "build/parse",
                 "ratio", "with stats");
     std::vector<bench::SizeAndTime> loads, builds, statistics;
+    std::vector<std::pair<int, Timing>> timings;
     for (int tables : {30, 50, 100, 200, 400}) {
         if (tables > largest) break;
         const Shape shape = WithTables(tables);
         const std::string sql = MakeQuery(shape);
-        const Timing timing = Measure(sql, tables <= 100 ? 7 : 3);
+        Timing timing = Measure(sql, tables <= 100 ? 41 : 11);
+        const double parse = timing.Parse.Wall(), load = timing.Load.Wall(), build = timing.Build.Wall(),
+                     stats = timing.Statistics.Wall(), pg = timing.PgRoundTrip.Wall();
         std::printf("%12d %7d %8d %9zu %10.2f %10.2f %10.2f %10.2f %10.2f %11.2f %12.2f %8.2f %11.2f\n",
-                    shape.Datasources, shape.Links, shape.SelectItems, sql.size(), timing.Parse * 1e3,
-                    timing.Load * 1e3, timing.Build * 1e3, timing.Statistics * 1e3, timing.PgRoundTrip * 1e3,
-                    timing.Load / timing.Parse, timing.Build / timing.Parse,
-                    (timing.Load + timing.Build) / timing.PgRoundTrip,
-                    (timing.Load + timing.Build + timing.Statistics) / timing.PgRoundTrip);
-        loads.push_back({static_cast<double>(tables), timing.Load});
-        builds.push_back({static_cast<double>(tables), timing.Build});
-        statistics.push_back({static_cast<double>(tables), timing.Statistics});
+                    shape.Datasources, shape.Links, shape.SelectItems, sql.size(), parse * 1e3, load * 1e3, build * 1e3,
+                    stats * 1e3, pg * 1e3, load / parse, build / parse, (load + build) / pg,
+                    (load + build + stats) / pg);
+        loads.push_back({static_cast<double>(tables), load});
+        builds.push_back({static_cast<double>(tables), build});
+        statistics.push_back({static_cast<double>(tables), stats});
+        timings.emplace_back(tables, std::move(timing));
     }
     std::printf("growth exponent: load %.2f, build %.2f, stats %.2f (1 is linear)\n", bench::GrowthExponent(loads),
                 bench::GrowthExponent(builds), bench::GrowthExponent(statistics));
+    std::printf("\nProcessor time and minor page faults per run, averaged over the runs: round = load, build and\n"
+                "the builder freed; stats = the statistics asked of a loaded builder; pg = libpg_query's round trip;\n"
+                "cpu/pg = user + system time of the round over libpg_query's, with stats = of the round and stats\n");
+    std::printf("%12s %6s %13s %12s %12s %13s %12s %12s %10s %9s %9s %12s %12s\n", "datasources", "runs",
+                "round user ms", "round sys ms", "round faults", "stats user ms", "stats sys ms", "stats faults",
+                "pg user ms", "pg sys ms", "pg faults", "round cpu/pg", "with stats");
+    for (const auto& [tables, timing] : timings) {
+        const double runs = timing.Rounds;
+        const Usage& round = timing.Round.Used;
+        const Usage& stats = timing.Statistics.Used;
+        const Usage& pg = timing.PgRoundTrip.Used;
+        const auto processor = [](const Usage& used) { return used.User + used.System; };
+        std::printf("%12d %6d %13.2f %12.2f %12.0f %13.2f %12.2f %12.0f %10.2f %9.2f %9.0f %12.2f %12.2f\n", tables,
+                    timing.Rounds, round.User / runs * 1e3, round.System / runs * 1e3, round.Faults / runs,
+                    stats.User / runs * 1e3, stats.System / runs * 1e3, stats.Faults / runs, pg.User / runs * 1e3,
+                    pg.System / runs * 1e3, pg.Faults / runs, processor(round) / processor(pg),
+                    (processor(round) + processor(stats)) / processor(pg));
+    }
     return 0;
 }

@@ -14,12 +14,14 @@
 #include "dialects/sybase/ui/QueryPropsSbDialog.h"
 #include "querybuilder/ui/QueryBuilderForms.h"
 #include "rtl/Files.h"
+#include "rtl/HeapRetention.h"
 #include "ui/GuardedApplication.h"
 #include "ui/QtUserDialogs.h"
 #include "ui/ShellOpen.h"
 
 int main(int argc, char* argv[]) {
     using namespace velmar;
+    KeepFreedHeapPages();
     InitializeProgramUnits();
     GuardedApplication application(argc, argv);
     NameApplication();

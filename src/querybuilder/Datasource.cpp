@@ -198,7 +198,7 @@ IacDatasourceControl* TacDatasource::GetDatasourceControlIntf() const {
     return dynamic_cast<IacDatasourceControl*>(GetDatasourceControl());
 }
 
-void TacDatasource::CollectCheckedFields() {
+void TacDatasource::CollectCheckedFields(std::span<TacSelectItem* const> rows) {
     checkedFields_.clear();
     TacMetadataFieldsList* fields = GetFields();
     if (fields == nullptr || UnionSubQuery() == nullptr) return;
@@ -206,17 +206,23 @@ void TacDatasource::CollectCheckedFields() {
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     if (provider != nullptr && provider->AllowsObjectAllColumns() &&
         !QueryBuilder().FieldsListOptions().HideAsteriskItem())
-        if (const TacSelectItem* all = list.FindField(*this, nullptr); all != nullptr && all->Output())
+        if (const TacSelectItem* all = list.FindField(*this, nullptr, rows); all != nullptr && all->Output())
             checkedFields_.push_back(nullptr);
     for (int i = 0; i < fields->GetCount(); ++i)
-        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name());
+        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name(), rows);
             item != nullptr && item->Output())
             checkedFields_.push_back(&fields->GetItem(i));
 }
 
-void TacDatasource::UpdateFieldsList() {
+std::span<TacSelectItem* const> TacDatasource::SelectListRows() const {
+    return UnionSubQuery() != nullptr ? UnionSubQuery()->SelectList().Items() : std::span<TacSelectItem* const>();
+}
+
+void TacDatasource::UpdateFieldsList() { UpdateFieldsList(SelectListRows()); }
+
+void TacDatasource::UpdateFieldsList(std::span<TacSelectItem* const> boundRows) {
     if (FromNode() == nullptr) return;
-    CollectCheckedFields();
+    CollectCheckedFields(boundRows);
     if (IacDatasourceControl* window = GetDatasourceControlIntf()) {
         window->SetCheckedFields(checkedFields_);
         UpdateCaption();
@@ -225,7 +231,7 @@ void TacDatasource::UpdateFieldsList() {
 
 void TacDatasource::AfterChange() {
     TacDatasourceBase::AfterChange();
-    CollectCheckedFields();
+    CollectCheckedFields(SelectListRows());
     UpdateCaption();
 }
 

@@ -26,6 +26,7 @@
 #include <array>
 #include <climits>
 #include <string>
+#include <unordered_map>
 
 namespace velmar {
 
@@ -196,7 +197,12 @@ bool TacSelectList::Matches(const TacSelectItem& item, const TacDatasource& data
 }
 
 TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const {
-    for (TacSelectItem* item : items_)
+    return FindField(datasource, fieldName, items_);
+}
+
+TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName,
+                                        std::span<TacSelectItem* const> rows) const {
+    for (TacSelectItem* item : rows)
         if (Matches(*item, datasource, fieldName)) return item;
     return nullptr;
 }
@@ -502,7 +508,16 @@ void TacSelectList::AfterChange() {
     if (items_.empty() || !items_.back()->IsEmpty()) AddItem();
     while (GetCount() > 1 && items_[items_.size() - 2]->IsEmpty()) DeleteLastItem();
     UpdateControl();
-    for (TacDatasource* datasource : unionSubQuery_.GetDatasources()) datasource->UpdateFieldsList();
+    // Each datasource looks among the rows bound to it alone, so that marking the fields of every datasource
+    // reads each row once, not once for every field of every datasource.
+    std::unordered_map<const TSQLFromSource*, std::vector<TacSelectItem*>> bySource;
+    for (TacSelectItem* item : items_)
+        if (item->BoundSource() != nullptr) bySource[item->BoundSource()].push_back(item);
+    for (TacDatasource* datasource : unionSubQuery_.GetDatasources()) {
+        const auto bound = bySource.find(datasource->FromNode());
+        datasource->UpdateFieldsList(bound != bySource.end() ? std::span<TacSelectItem* const>(bound->second)
+                                                             : std::span<TacSelectItem* const>());
+    }
     TacQueryBuilderControlOwner::AfterChange();
 }
 

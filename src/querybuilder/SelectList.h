@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ public:
     // Rows in grid order.
     int GetCount() const { return static_cast<int>(items_.size()); }
     TacSelectItem& GetItem(int index) const;
+    std::span<TacSelectItem* const> Items() const { return items_; }
     int IndexOf(const TacSelectItem& item) const;
     TacSelectItem& AddItem();
     TacSelectItem& InsertItem(int index);
@@ -74,6 +76,9 @@ public:
     TacSelectItem& AddField(TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     TacSelectItem& InsertField(int index, TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     TacSelectItem* FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const;
+    // The same among the given rows, which hold every row bound to the datasource.
+    TacSelectItem* FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName,
+                             std::span<TacSelectItem* const> rows) const;
     void RemoveField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     // Frees the rows whose value uses what goes and clears the criteria that use it.
     void RemoveUses(const TacUsesPredicate& uses);

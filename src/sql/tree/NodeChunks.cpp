@@ -1,5 +1,7 @@
 #include "sql/tree/NodeChunks.h"
 
+#include "data/PagedMemory.h"
+
 #include <sys/mman.h>
 
 #include <atomic>
@@ -25,56 +27,80 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 constexpr std::size_t kLargestCut = kChunkSize / 16;
 
 // Where chunks come from and go back to, for all threads. Chunks are carved in order from regions mapped for
-// them, so that they lie side by side: the heap would align each by leaving a hole of a chunk's size beside it,
-// which the system's huge pages fill. A freed chunk's pages go back to the system, but for a few kept for the
-// next trees; its room is carved again before a new region is mapped. The regions stay mapped: nodes freed at
-// exit still count off their chunks.
+// them, so that they lie side by side: the heap would align each by leaving a hole of a chunk's size beside it.
+// The regions ask for huge pages: a large tree faulted in by the page costs the system more than the nodes cost to
+// write. Freed chunks are kept with their pages for the next trees up to kKeptChunks, so that a statement built,
+// freed and built again, as the query builder does at every edit, writes into memory it has; past that their pages
+// go back to the system, those of chunks freed one beside the other (a long statement's tree is freed in the order
+// opposite to its making) in one step of up to kReleasedRun bytes, and their room is carved again before a new
+// region is mapped. The regions stay mapped: nodes freed at exit still count off their chunks.
 class ChunkPool {
 public:
     void* Take() {
         const std::lock_guard lock(guard_);
         if (!kept_.empty()) return Pop(kept_);
+        ReleaseRun();
         if (!released_.empty()) return Pop(released_);
         if (next_ == end_) MapRegion();
         void* chunk = next_;
         // Only a hint: without it the pages are faulted in one by one as the nodes are written.
-        if ((reinterpret_cast<std::uintptr_t>(next_) & (kPopulatedSize - 1)) == 0)
-            madvise(next_, kPopulatedSize, MADV_POPULATE_WRITE);
+        if ((reinterpret_cast<std::uintptr_t>(next_) & (kHugePageSize - 1)) == 0)
+            madvise(next_, kHugePageSize, MADV_POPULATE_WRITE);
         next_ += kChunkSize;
         return chunk;
     }
     void Give(void* chunk) noexcept {
         const std::lock_guard lock(guard_);
-        std::vector<void*>& list = kept_.size() < kKeptChunks ? kept_ : released_;
-        if (&list == &released_) madvise(chunk, kChunkSize, MADV_DONTNEED);
-        // Without room in the list the chunk's place is lost, its pages are not.
-        try {
-            list.push_back(chunk);
-        } catch (const std::bad_alloc&) {
-            if (&list == &kept_) madvise(chunk, kChunkSize, MADV_DONTNEED);
+        if (kept_.size() < kKeptChunks) {
+            try {
+                kept_.push_back(chunk);
+                return;
+            } catch (const std::bad_alloc&) {
+                // Without room in the list the chunk is released like one past the bound.
+            }
         }
+        char* const start = static_cast<char*>(chunk);
+        if (start == runEnd_) {
+            runEnd_ += kChunkSize;
+        } else if (start + kChunkSize == runStart_) {
+            runStart_ = start;
+        } else {
+            ReleaseRun();
+            runStart_ = start;
+            runEnd_ = start + kChunkSize;
+        }
+        if (static_cast<std::size_t>(runEnd_ - runStart_) >= kReleasedRun) ReleaseRun();
     }
 
 private:
-    static constexpr std::size_t kKeptChunks = 32;
+    static constexpr std::size_t kKeptChunks = (std::size_t{32} << 20) / kChunkSize;
+    static constexpr std::size_t kReleasedRun = std::size_t{8} << 20;
     static constexpr std::size_t kRegionSize = std::size_t{64} << 20;
-    // A region's pages are asked for this many bytes at a time as its chunks are carved: faulted in one by one,
-    // they cost more than the nodes written into them.
-    static constexpr std::size_t kPopulatedSize = std::size_t{1} << 20;
 
     static void* Pop(std::vector<void*>& list) {
         void* chunk = list.back();
         list.pop_back();
         return chunk;
     }
+    // The pages of the chunks freed one beside the other past the bound go back to the system; without room in
+    // the list a chunk's place is lost, its pages are not.
+    void ReleaseRun() noexcept {
+        if (runStart_ == runEnd_) return;
+        madvise(runStart_, static_cast<std::size_t>(runEnd_ - runStart_), MADV_DONTNEED);
+        try {
+            for (char* chunk = runStart_; chunk != runEnd_; chunk += kChunkSize) released_.push_back(chunk);
+        } catch (const std::bad_alloc&) {}
+        runStart_ = runEnd_ = nullptr;
+    }
     void MapRegion() {
-        // A chunk's size more than the region, so that the region holds whole aligned chunks.
-        void* region = mmap(nullptr, kRegionSize + kChunkSize, PROT_READ | PROT_WRITE,
+        // A huge page more than the region, so that the region holds whole huge pages and so whole aligned chunks.
+        void* region = mmap(nullptr, kRegionSize + kHugePageSize, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (region == MAP_FAILED) throw std::bad_alloc();
-        const auto start = (reinterpret_cast<std::uintptr_t>(region) + kChunkSize - 1) & ~(kChunkSize - 1);
+        const auto start = (reinterpret_cast<std::uintptr_t>(region) + kHugePageSize - 1) & ~(kHugePageSize - 1);
         next_ = reinterpret_cast<char*>(start);
         end_ = next_ + kRegionSize;
+        AdviseHugePages(next_, kRegionSize);
     }
 
     std::mutex guard_;
@@ -82,6 +108,9 @@ private:
     char* end_ = nullptr;
     std::vector<void*> kept_;
     std::vector<void*> released_;
+    // The chunks freed past the bound whose pages are still to go back, one beside the other.
+    char* runStart_ = nullptr;
+    char* runEnd_ = nullptr;
 };
 
 ChunkPool& Pool() {
