@@ -14,6 +14,8 @@
 #include "sql/tree/JoinKinds.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace velmar {
@@ -31,32 +33,87 @@ std::pair<bool, bool> OuterFlagsSeenFrom(const TacLink& link, const TacDatasourc
     return fromItem ? std::pair(link.LeftOuter(), link.RightOuter()) : std::pair(link.RightOuter(), link.LeftOuter());
 }
 
-// The link touches the item and, the placed items taken away from its sides, joins nothing else.
-bool LinkJoinsOnlyTo(const TacLink& link, const TacDatasourceBase& item,
-                     const std::vector<TacDatasourceBase*>& placed) {
-    const bool touches = link.IsFieldPair()
-                             ? (link.LeftDatasource() != nullptr && item.Contains(*link.LeftDatasource(), true)) ||
-                                   (link.RightDatasource() != nullptr && item.Contains(*link.RightDatasource(), true))
-                             : link.JoinedSource() == &item;
-    if (!touches) return false;
-    int left = 0;
-    bool itemLeft = false;
-    for (TacDatasourceBase* side : link.Sides()) {
-        if (Holds(placed, side)) continue;
-        ++left;
-        itemLeft = itemLeft || side == &item;
+// The links of a set by the items they touch, those taken into an item's ON clause so far and the items placed so
+// far, so that placing an item reads its own links rather than every link of the set. A link touches an item when
+// its joined source is the item or, for a pair of fields, when the item is or holds the datasource of either end;
+// only the links not taken yet change while the join order is built, and those keep their ends.
+class TJoinOrderIndex {
+public:
+    explicit TJoinOrderIndex(const TDatasourcesSet& set) : links_(set.Links), taken_(set.Links.size(), false) {
+        std::unordered_map<const TacDatasourceBase*, const TacDatasourceBase*> itemOf;
+        for (const TacDatasourceBase* item : set.Items) MapItem(*item, *item, itemOf);
+        const auto holder = [&](const TacDatasourceBase* datasource) -> const TacDatasourceBase* {
+            const auto found = itemOf.find(datasource);
+            return found != itemOf.end() ? found->second : nullptr;
+        };
+        for (std::size_t i = 0; i < links_.size(); ++i) {
+            const TacLink& link = *links_[i];
+            if (!link.IsFieldPair()) {
+                if (link.JoinedSource() != nullptr) byItem_[link.JoinedSource()].push_back(i);
+                continue;
+            }
+            const TacDatasourceBase* left = holder(link.LeftDatasource());
+            const TacDatasourceBase* right = holder(link.RightDatasource());
+            if (left != nullptr) byItem_[left].push_back(i);
+            if (right != nullptr && right != left) byItem_[right].push_back(i);
+        }
     }
-    return left == 1 && itemLeft;
-}
 
-bool CanPlaceNext(const TacDatasourceBase& item, const std::vector<TacDatasourceBase*>& placed,
-                  const TDatasourcesSet& set) {
+    // The places in the set of the links that touch the item, in the set's order, taken ones among them.
+    const std::vector<std::size_t>& LinksOf(const TacDatasourceBase& item) const {
+        static const std::vector<std::size_t> none;
+        const auto found = byItem_.find(&item);
+        return found != byItem_.end() ? found->second : none;
+    }
+    TacLink& Link(std::size_t at) const { return *links_[at]; }
+    bool Taken(std::size_t at) const { return taken_[at]; }
+    void Take(std::size_t at) { taken_[at] = true; }
+    std::vector<TacLink*> LinksNotTaken() const {
+        std::vector<TacLink*> left;
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            if (!taken_[i]) left.push_back(links_[i]);
+        return left;
+    }
+
+    bool NonePlaced() const { return placed_.empty(); }
+    void Place(const TacDatasourceBase& item) { placed_.insert(&item); }
+
+    // The link, which touches the item, joins nothing else once the placed items are taken from its sides.
+    bool JoinsOnlyTo(const TacLink& link, const TacDatasourceBase& item) const {
+        int left = 0;
+        bool itemLeft = false;
+        for (const TacDatasourceBase* side : link.Sides()) {
+            if (placed_.contains(side)) continue;
+            ++left;
+            itemLeft = itemLeft || side == &item;
+        }
+        return left == 1 && itemLeft;
+    }
+
+private:
+    // The item stands for itself and, a group, for everything it holds at any depth.
+    static void MapItem(const TacDatasourceBase& datasource, const TacDatasourceBase& item,
+                        std::unordered_map<const TacDatasourceBase*, const TacDatasourceBase*>& itemOf) {
+        itemOf.emplace(&datasource, &item);
+        if (const auto* group = dynamic_cast<const TacDatasourceGroup*>(&datasource))
+            for (int i = 0; i < group->GetItemCount(); ++i) MapItem(group->GetItem(i), item, itemOf);
+    }
+
+    std::vector<TacLink*> links_;
+    std::vector<bool> taken_;
+    std::unordered_map<const TacDatasourceBase*, std::vector<std::size_t>> byItem_;
+    std::unordered_set<const TacDatasourceBase*> placed_;
+};
+
+bool CanPlaceNext(const TacDatasourceBase& item, const TJoinOrderIndex& index) {
     bool joined = false;
     bool haveReference = false;
     std::pair<bool, bool> reference;
-    for (const TacLink* link : set.Links) {
-        if (!LinkJoinsOnlyTo(*link, item, placed)) continue;
-        if (placed.empty()) return false;
+    for (const std::size_t at : index.LinksOf(item)) {
+        if (index.Taken(at)) continue;
+        const TacLink* link = &index.Link(at);
+        if (!index.JoinsOnlyTo(*link, item)) continue;
+        if (index.NonePlaced()) return false;
         joined = true;
         if (link->IsNew() || link->InWhereClause()) continue;
         if (!haveReference) {
@@ -69,7 +126,7 @@ bool CanPlaceNext(const TacDatasourceBase& item, const std::vector<TacDatasource
                                                 : std::pair(link->RightOuter(), link->LeftOuter());
         if (flags != reference) return false;
     }
-    return joined || placed.empty();
+    return joined || index.NonePlaced();
 }
 
 } // namespace
@@ -95,9 +152,14 @@ void TDatasourcesSet::Collect(TacDatasourceBase* item, std::vector<TacDatasource
 }
 
 void TDatasourcesSet::SortByGroupOrder(const TacDatasourceGroup& group) {
-    std::stable_sort(Items.begin(), Items.end(), [&](const TacDatasourceBase* a, const TacDatasourceBase* b) {
-        return group.IndexOf(*a) < group.IndexOf(*b);
-    });
+    std::unordered_map<const TacDatasourceBase*, int> places;
+    for (int i = 0; i < group.GetItemCount(); ++i) places.emplace(&group.GetItem(i), i);
+    const auto place = [&](const TacDatasourceBase* item) {
+        const auto found = places.find(item);
+        return found != places.end() ? found->second : -1;
+    };
+    std::stable_sort(Items.begin(), Items.end(),
+                     [&](const TacDatasourceBase* a, const TacDatasourceBase* b) { return place(a) < place(b); });
 }
 
 TacDatasourceGroup::TacDatasourceGroup(TacQueryBuilderControlOwner& unionSubQuery, TacQueryBuilder& queryBuilder)
@@ -469,18 +531,21 @@ void TacDatasourceGroup::BuildJoinOrder(TDatasourcesSet& set, bool firstSet) {
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     const bool crossJoins = provider != nullptr && provider->SupportsCrossJoin();
     std::vector<TacDatasourceBase*> placed;
+    TJoinOrderIndex index(set);
     while (!set.Items.empty()) {
         TacDatasourceBase* item = nullptr;
         const TastNodeClass* kindClass = nullptr;
         for (TacDatasourceBase* candidate : set.Items) {
-            if (!CanPlaceNext(*candidate, placed, set)) continue;
+            if (!CanPlaceNext(*candidate, index)) continue;
             item = candidate;
             bool any = false;
             std::pair<bool, bool> flags;
-            for (std::size_t i = set.Links.size(); i-- > 0;) {
-                TacLink* link = set.Links[i];
-                if (!LinkJoinsOnlyTo(*link, *item, placed)) continue;
-                set.Links.erase(set.Links.begin() + static_cast<std::ptrdiff_t>(i));
+            const std::vector<std::size_t>& touching = index.LinksOf(*item);
+            for (auto at = touching.rbegin(); at != touching.rend(); ++at) {
+                if (index.Taken(*at)) continue;
+                TacLink* link = &index.Link(*at);
+                if (!index.JoinsOnlyTo(*link, *item)) continue;
+                index.Take(*at);
                 any = true;
                 flags = OuterFlagsSeenFrom(*link, *item);
                 if (link->IsFieldPair() && link->JoinedSource() != item) link->SwapEnds();
@@ -499,6 +564,7 @@ void TacDatasourceGroup::BuildJoinOrder(TDatasourcesSet& set, bool firstSet) {
         }
         std::erase(set.Items, item);
         placed.push_back(item);
+        index.Place(*item);
         // The first item of a group follows nothing, so it carries no join.
         const bool first = placed.size() == 1 && (IsRoot() || firstSet);
         if (first || kindClass == nullptr) {
@@ -507,6 +573,7 @@ void TacDatasourceGroup::BuildJoinOrder(TDatasourcesSet& set, bool firstSet) {
             item->SetJoinKindClass(*kindClass);
         }
     }
+    set.Links = index.LinksNotTaken();
     const bool nest = provider != nullptr && provider->RequiresNestedJoins();
     if (nest) NestJoins(placed);
     for (TacDatasourceBase* item : placed) {
