@@ -202,14 +202,18 @@ void TacDatasource::CollectCheckedFields(std::span<TacSelectItem* const> rows) {
     checkedFields_.clear();
     TacMetadataFieldsList* fields = GetFields();
     if (fields == nullptr || UnionSubQuery() == nullptr) return;
+    // Each field is looked for among the rows bound to this datasource alone.
+    std::vector<TacSelectItem*> bound;
+    for (TacSelectItem* row : rows)
+        if (row->BoundSource() == FromNode()) bound.push_back(row);
     const TacSelectList& list = UnionSubQuery()->SelectList();
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     if (provider != nullptr && provider->AllowsObjectAllColumns() &&
         !QueryBuilder().FieldsListOptions().HideAsteriskItem())
-        if (const TacSelectItem* all = list.FindField(*this, nullptr, rows); all != nullptr && all->Output())
+        if (const TacSelectItem* all = list.FindField(*this, nullptr, bound); all != nullptr && all->Output())
             checkedFields_.push_back(nullptr);
     for (int i = 0; i < fields->GetCount(); ++i)
-        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name(), rows);
+        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name(), bound);
             item != nullptr && item->Output())
             checkedFields_.push_back(&fields->GetItem(i));
 }

@@ -60,11 +60,8 @@ TastPtr<TastNode> TacDatasourceBase::BuildNode() {
         copy->JoinCondition.Reset(NodeCast<TSQLExpressionItem>(pendingJoinCondition_->CreateClone(SQLContext())));
     } else if (group_ != nullptr && group_->GetLinkCount() > 0) {
         TastPtr<TSQLExpressionAnd> conditions = NewNode<TSQLExpressionAnd>(SQLContext());
-        for (int i = 0; i < group_->GetLinkCount(); ++i) {
-            const TacLink& link = group_->GetLink(i);
-            if (!link.InWhereClause() && link.JoinedSource() == this && link.GetCondition() != nullptr)
-                conditions->AddExpression(NodeCast<TSQLExpressionItem>(link.GetCondition()->CreateClone(SQLContext())));
-        }
+        for (const TacLink* link : group_->OnLinksJoining(*this))
+            conditions->AddExpression(NodeCast<TSQLExpressionItem>(link->GetCondition()->CreateClone(SQLContext())));
         if (conditions->GetCount() == 1)
             copy->JoinCondition.Reset(conditions->ExtractExpression(0));
         else if (conditions->GetCount() > 1)

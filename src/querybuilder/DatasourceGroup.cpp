@@ -5,6 +5,7 @@
 #include "querybuilder/Link.h"
 #include "querybuilder/QueryBuilder.h"
 #include "querybuilder/UnionSubQuery.h"
+#include "rtl/Finally.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/tree/ConditionNormalization.h"
@@ -226,9 +227,16 @@ void TacDatasourceGroup::CollectAllLinks(std::vector<TacLink*>& list) const {
 }
 
 bool TacDatasourceGroup::EarlierItemContains(const TacDatasourceBase& datasource, const TacDatasourceBase& item) const {
-    const int index = IndexOf(item);
-    for (int i = 0; i < index; ++i)
-        if (items_[static_cast<std::size_t>(i)]->Contains(datasource, true)) return true;
+    // The item that is or holds the datasource is found through the datasource's groups, not by asking every
+    // earlier item: a link of every item asks this.
+    const TacDatasourceBase* holder = &datasource;
+    while (holder != nullptr && holder->Group() != this) holder = holder->Group();
+    if (holder == nullptr) return false;
+    bool holderSeen = false;
+    for (const TacDatasourceBase* own : items_) {
+        if (own == &item) return holderSeen;
+        holderSeen = holderSeen || own == holder;
+    }
     return false;
 }
 
@@ -416,13 +424,33 @@ TastPtr<TastNode> TacDatasourceGroup::BuildNode() {
         node = NewNode<TSQLFromClause>(SQLContext());
     else
         node = NewNode<TSQLFromGroup>(SQLContext());
-    for (TacDatasourceBase* item : items_) {
-        // An item's ON condition follows links that change without the item.
-        item->InvalidateNode();
-        if (TastPtr<TastNode> copy = item->CreateNodeCopy())
-            node->Add(NodeCast<TSQLFromSource>(TastPtr<TastNodeBase>(copy.release())));
-    }
+    onLinksByItem_.emplace();
+    for (const TacLink* link : links_)
+        if (!link->InWhereClause() && link->JoinedSource() != nullptr && link->GetCondition() != nullptr)
+            (*onLinksByItem_)[link->JoinedSource()].push_back(link);
+    Finally(
+        [&] {
+            for (TacDatasourceBase* item : items_) {
+                // An item's ON condition follows links that change without the item.
+                item->InvalidateNode();
+                if (TastPtr<TastNode> copy = item->CreateNodeCopy())
+                    node->Add(NodeCast<TSQLFromSource>(TastPtr<TastNodeBase>(copy.release())));
+            }
+        },
+        [&] { onLinksByItem_.reset(); });
     return node;
+}
+
+std::vector<const TacLink*> TacDatasourceGroup::OnLinksJoining(const TacDatasourceBase& item) const {
+    if (onLinksByItem_) {
+        const auto found = onLinksByItem_->find(&item);
+        return found != onLinksByItem_->end() ? found->second : std::vector<const TacLink*>();
+    }
+    std::vector<const TacLink*> joining;
+    for (const TacLink* link : links_)
+        if (!link->InWhereClause() && link->JoinedSource() == &item && link->GetCondition() != nullptr)
+            joining.push_back(link);
+    return joining;
 }
 
 void TacDatasourceGroup::Revalidate() {

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include <memory>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace velmar {
@@ -61,6 +63,8 @@ public:
     void CollectAllLinks(std::vector<TacLink*>& list) const;
 
     bool EarlierItemContains(const TacDatasourceBase& datasource, const TacDatasourceBase& item) const;
+    // The ON-clause links with a condition whose joined source is the item, in the order of the links.
+    std::vector<const TacLink*> OnLinksJoining(const TacDatasourceBase& item) const;
     TacLink* FindFieldLink(const TacDatasource& left, const TSQLQualifiedName& leftField, const TacDatasource& right,
                            const TSQLQualifiedName& rightField) const;
     // A new datasource of the class the node calls for, loaded from the node (taken over) as the last item.
@@ -107,6 +111,9 @@ private:
     void ConvertOnLinks(const TacBaseSyntaxProvider& provider);
 
     TacDatasourceGroup* ownerComponent_;
+    // While BuildNode copies the items: OnLinksJoining of every item, found in one pass over the links, as every
+    // item asks for its own.
+    std::optional<std::unordered_map<const TacDatasourceBase*, std::vector<const TacLink*>>> onLinksByItem_;
     bool needsRegroup_ = false;
     std::vector<TacDatasourceBase*> items_;
     std::vector<TacLink*> links_;
