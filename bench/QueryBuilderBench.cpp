@@ -176,11 +176,38 @@ Timing Measure(const std::string& sql, int runs) {
 
 } // namespace
 
-// An argument limits the largest number of tables (30, 50, 100, 200 or 400; default 400).
+namespace {
+
+// Rounds of one side alone, for timing each as a whole process beside the other: "builder" loads the text into a
+// builder, builds its SQL and frees the builder; "pg" parses and deparses it with libpg_query.
+int RunRounds(int rounds, int tables, const std::string& side) {
+    const std::string sql = MakeQuery(WithTables(tables));
+    if (side == "pg") {
+        for (int round = 0; round < rounds; ++round)
+            if (!PgRoundTrip(sql)) return 1;
+        return 0;
+    }
+    if (side != "builder") return 2;
+    const std::u16string text = Utf8ToUtf16(sql);
+    TacUniversalSyntaxProvider universal;
+    for (int round = 0; round < rounds; ++round) {
+        TacQueryBuilder builder(&universal);
+        builder.SetQueryText(text);
+        if (builder.QueryText().empty()) return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// An argument limits the largest number of tables (30, 50, 100, 200 or 400; default 400). With
+// "--rounds N TABLES builder|pg" only those rounds of that side run, and nothing is printed.
 int main(int argc, char** argv) {
-    const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
     // As the program does at its start.
     KeepFreedHeapPages();
+    if (argc == 5 && std::string(argv[1]) == "--rounds")
+        return RunRounds(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+    const int largest = argc > 1 ? std::atoi(argv[1]) : 400;
     std::printf("Query builder: load a SELECT into the model and build its SQL (median of runs);\n"
                 "stats = the statement with its statistics, asked for after the text;\n"
                 "pg = libpg_query's parse and deparse of the same text, ratio = (load + build) / pg,\n"

@@ -135,17 +135,17 @@ bool CanPlaceNext(const TacDatasourceBase& item, const TJoinOrderIndex& index) {
 void TDatasourcesSet::Collect(TacDatasourceBase* item, std::vector<TacDatasourceBase*>& freeItems,
                               std::vector<TacLink*>& onLinks) {
     std::erase(freeItems, item);
-    if (!Holds(Items, item)) Items.push_back(item);
+    if (collected_.insert(item).second) Items.push_back(item);
     int index = static_cast<int>(onLinks.size()) - 1;
     while (index >= 0) {
         TacLink* link = onLinks[static_cast<std::size_t>(index)];
         const bool take = (freeItems.size() == 1 && !onLinks.empty()) || Holds(link->Sides(), item) ||
-                          (link->LeftDatasource() != nullptr && Holds(Items, link->LeftDatasource()));
+                          (link->LeftDatasource() != nullptr && collected_.contains(link->LeftDatasource()));
         if (take) {
             onLinks.erase(onLinks.begin() + index);
             Links.push_back(link);
             for (TacDatasourceBase* side : link->Sides())
-                if (!Holds(Items, side) && Holds(freeItems, side)) Collect(side, freeItems, onLinks);
+                if (!collected_.contains(side) && Holds(freeItems, side)) Collect(side, freeItems, onLinks);
         }
         --index;
         if (index >= static_cast<int>(onLinks.size())) index = static_cast<int>(onLinks.size()) - 1;

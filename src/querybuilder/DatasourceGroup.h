@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace velmar {
@@ -26,6 +27,10 @@ public:
     // to it.
     void Collect(TacDatasourceBase* item, std::vector<TacDatasourceBase*>& freeItems, std::vector<TacLink*>& onLinks);
     void SortByGroupOrder(const TacDatasourceGroup& group);
+
+private:
+    // The items Collect put into Items, looked up at every link it reads.
+    std::unordered_set<const TacDatasourceBase*> collected_;
 };
 
 using TDatasourcesSets = std::vector<std::unique_ptr<TDatasourcesSet>>;
