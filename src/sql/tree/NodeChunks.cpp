@@ -1,7 +1,5 @@
 #include "sql/tree/NodeChunks.h"
 
-#include "data/PagedMemory.h"
-
 #include <sys/mman.h>
 
 #include <atomic>
@@ -27,13 +25,14 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 constexpr std::size_t kLargestCut = kChunkSize / 16;
 
 // Where chunks come from and go back to, for all threads. Chunks are carved in order from regions mapped for
-// them, so that they lie side by side: the heap would align each by leaving a hole of a chunk's size beside it.
-// The regions ask for huge pages: a large tree faulted in by the page costs the system more than the nodes cost to
-// write. Freed chunks are kept with their pages for the next trees up to kKeptChunks, so that a statement built,
-// freed and built again, as the query builder does at every edit, writes into memory it has; past that their pages
-// go back to the system, those of chunks freed one beside the other (a long statement's tree is freed in the order
-// opposite to its making) in one step of up to kReleasedRun bytes, and their room is carved again before a new
-// region is mapped. The regions stay mapped: nodes freed at exit still count off their chunks.
+// them, so that they lie side by side: the heap would align each by leaving a hole of a chunk's size beside it,
+// which the system's huge pages fill. Huge pages are not asked for: the system spends more time making them for a
+// long statement's tree than faulting its pages in one by one. Freed chunks are kept with their pages for the next
+// trees up to kKeptChunks, so that a statement built, freed and built again, as the query builder does at every
+// edit, writes into memory it has; past that their pages go back to the system, those of chunks freed one beside
+// the other (a long statement's tree is freed in the order opposite to its making) in one step of up to
+// kReleasedRun bytes, and their room is carved again before a new region is mapped. The regions stay mapped: nodes
+// freed at exit still count off their chunks.
 class ChunkPool {
 public:
     void* Take() {
@@ -44,8 +43,8 @@ public:
         if (next_ == end_) MapRegion();
         void* chunk = next_;
         // Only a hint: without it the pages are faulted in one by one as the nodes are written.
-        if ((reinterpret_cast<std::uintptr_t>(next_) & (kHugePageSize - 1)) == 0)
-            madvise(next_, kHugePageSize, MADV_POPULATE_WRITE);
+        if ((reinterpret_cast<std::uintptr_t>(next_) & (kPopulatedSize - 1)) == 0)
+            madvise(next_, kPopulatedSize, MADV_POPULATE_WRITE);
         next_ += kChunkSize;
         return chunk;
     }
@@ -76,6 +75,9 @@ private:
     static constexpr std::size_t kKeptChunks = (std::size_t{32} << 20) / kChunkSize;
     static constexpr std::size_t kReleasedRun = std::size_t{8} << 20;
     static constexpr std::size_t kRegionSize = std::size_t{64} << 20;
+    // A region's pages are asked for this many bytes at a time as its chunks are carved: faulted in one by one,
+    // they cost more than the nodes written into them.
+    static constexpr std::size_t kPopulatedSize = std::size_t{1} << 20;
 
     static void* Pop(std::vector<void*>& list) {
         void* chunk = list.back();
@@ -93,14 +95,13 @@ private:
         runStart_ = runEnd_ = nullptr;
     }
     void MapRegion() {
-        // A huge page more than the region, so that the region holds whole huge pages and so whole aligned chunks.
-        void* region = mmap(nullptr, kRegionSize + kHugePageSize, PROT_READ | PROT_WRITE,
+        // A chunk's size more than the region, so that the region holds whole aligned chunks.
+        void* region = mmap(nullptr, kRegionSize + kChunkSize, PROT_READ | PROT_WRITE,
                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (region == MAP_FAILED) throw std::bad_alloc();
-        const auto start = (reinterpret_cast<std::uintptr_t>(region) + kHugePageSize - 1) & ~(kHugePageSize - 1);
+        const auto start = (reinterpret_cast<std::uintptr_t>(region) + kChunkSize - 1) & ~(kChunkSize - 1);
         next_ = reinterpret_cast<char*>(start);
         end_ = next_ + kRegionSize;
-        AdviseHugePages(next_, kRegionSize);
     }
 
     std::mutex guard_;
