@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +90,40 @@ TEST(NodeChunksTest, NodesAreFreedOnOtherThreadsThanTheirOwnAndOutliveIt) {
     std::vector<TastPtr<TestLeaf>> later = Leaves(context, u"later");
     EXPECT_EQ(Kept(first, u"first"), AllKept());
     EXPECT_EQ(Kept(second, u"second"), AllKept());
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A tree made again after the last one was freed, as the query builder does at every edit, writes into the chunks
+// that one left, whose pages stay with them: handed back to the system, they would be faulted in afresh by every
+// tree.
+TEST(NodeChunksTest, ATreeMadeAgainWritesIntoThePagesTheLastOneLeft) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "under the sanitizer nodes come from its heap";
+#endif
+    // Some 10 MB of nodes, each with a value short enough to need no memory of its own.
+    constexpr int kTreeLeaves = 100000;
+    TacBaseSQLContext context;
+    std::vector<TastPtr<TestLeaf>> leaves;
+    leaves.reserve(kTreeLeaves);
+    const auto makeTree = [&] {
+        for (int i = 0; i < kTreeLeaves; ++i) {
+            const std::string number = std::to_string(i);
+            leaves.push_back(Leaf(context, u"r" + std::u16string(number.begin(), number.end())));
+        }
+    };
+    makeTree();
+    leaves.clear();
+    const long before = MinorFaults();
+    makeTree();
+    const long faults = MinorFaults() - before;
+    leaves.clear();
+    const long treePages = static_cast<long>(kTreeLeaves * sizeof(TestLeaf) / 4096);
+    EXPECT_LT(faults, treePages / 10) << "of " << treePages << " pages of nodes";
 }
 
 } // namespace
