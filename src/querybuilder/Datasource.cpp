@@ -198,35 +198,25 @@ IacDatasourceControl* TacDatasource::GetDatasourceControlIntf() const {
     return dynamic_cast<IacDatasourceControl*>(GetDatasourceControl());
 }
 
-void TacDatasource::CollectCheckedFields(std::span<TacSelectItem* const> rows) {
+void TacDatasource::CollectCheckedFields() {
     checkedFields_.clear();
     TacMetadataFieldsList* fields = GetFields();
     if (fields == nullptr || UnionSubQuery() == nullptr) return;
-    // Each field is looked for among the rows bound to this datasource alone.
-    std::vector<TacSelectItem*> bound;
-    for (TacSelectItem* row : rows)
-        if (row->BoundSource() == FromNode()) bound.push_back(row);
     const TacSelectList& list = UnionSubQuery()->SelectList();
     const TacBaseSyntaxProvider* provider = SQLContext().SyntaxProvider();
     if (provider != nullptr && provider->AllowsObjectAllColumns() &&
         !QueryBuilder().FieldsListOptions().HideAsteriskItem())
-        if (const TacSelectItem* all = list.FindField(*this, nullptr, bound); all != nullptr && all->Output())
+        if (const TacSelectItem* all = list.FindField(*this, nullptr); all != nullptr && all->Output())
             checkedFields_.push_back(nullptr);
     for (int i = 0; i < fields->GetCount(); ++i)
-        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name(), bound);
+        if (const TacSelectItem* item = list.FindField(*this, &fields->GetItem(i).Name());
             item != nullptr && item->Output())
             checkedFields_.push_back(&fields->GetItem(i));
 }
 
-std::span<TacSelectItem* const> TacDatasource::SelectListRows() const {
-    return UnionSubQuery() != nullptr ? UnionSubQuery()->SelectList().Items() : std::span<TacSelectItem* const>();
-}
-
-void TacDatasource::UpdateFieldsList() { UpdateFieldsList(SelectListRows()); }
-
-void TacDatasource::UpdateFieldsList(std::span<TacSelectItem* const> boundRows) {
+void TacDatasource::UpdateFieldsList() {
     if (FromNode() == nullptr) return;
-    CollectCheckedFields(boundRows);
+    CollectCheckedFields();
     if (IacDatasourceControl* window = GetDatasourceControlIntf()) {
         window->SetCheckedFields(checkedFields_);
         UpdateCaption();
@@ -235,7 +225,7 @@ void TacDatasource::UpdateFieldsList(std::span<TacSelectItem* const> boundRows) 
 
 void TacDatasource::AfterChange() {
     TacDatasourceBase::AfterChange();
-    CollectCheckedFields(SelectListRows());
+    CollectCheckedFields();
     UpdateCaption();
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@ class TacMetadataCollectionItemBase;
 class TacMetadataField;
 class TacMetadataFieldsList;
 class TacMetadataObject;
-class TacSelectItem;
 
 // One entry of a FROM clause with its window on the diagram: a table, view, procedure or function call, or
 // anything else the dialect allows there. A checked field is an output column of the select list; a null
@@ -61,8 +59,6 @@ public:
 
     // The checked fields anew from the select list, then the window and the caption.
     void UpdateFieldsList();
-    // The same, the select list's rows bound to this datasource given.
-    void UpdateFieldsList(std::span<TacSelectItem* const> boundRows);
     void UpdateCaption();
     void SetCaption(const std::u16string& text);
     // Puts the fields in the order the builder's fields-list options ask for.
@@ -113,11 +109,8 @@ private:
     int Geometry(int& stored, int (IacDatasourceControl::*get)() const) const;
     void SetGeometry(int& stored, int value, void (IacDatasourceControl::*set)(int),
                      int (IacDatasourceControl::*get)() const);
-    // The rows of the union sub-query's select list; none without one.
-    std::span<TacSelectItem* const> SelectListRows() const;
-    // The fields whose columns the select list's rows output, among rows that hold every row bound to this
-    // datasource.
-    void CollectCheckedFields(std::span<TacSelectItem* const> rows);
+    // The fields whose columns the select list outputs.
+    void CollectCheckedFields();
     void SyntaxChanged() override;
     void FieldsChanged();
     // Frees what uses fields gone since the last change; the datasource's fields come from a sub-query.

@@ -184,6 +184,7 @@ bool TacSelectItem::SameExpression(TSQLExpressionItem* node) const {
 }
 
 void TacSelectItem::UpdateBinding() {
+    selectList_.RowsRebound();
     boundSource_.Reset();
     boundColumn_ = nullptr;
     if (expression_ == nullptr || aggregate_ != nullptr) return;

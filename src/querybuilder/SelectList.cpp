@@ -26,7 +26,6 @@
 #include <array>
 #include <climits>
 #include <string>
-#include <unordered_map>
 
 namespace velmar {
 
@@ -95,6 +94,7 @@ int TacSelectList::IndexOf(const TacSelectItem& item) const {
 TacSelectItem& TacSelectList::AddItem() {
     TacSelectItem& item = New<TacSelectItem>(*this, QueryBuilder());
     items_.push_back(&item);
+    RowsRebound();
     if (ControlsCreated() && item.CanCreateControls()) item.CreateControls();
     return item;
 }
@@ -116,12 +116,14 @@ void TacSelectList::MoveItem(int currentIndex, int newIndex) {
     TacSelectItem* item = items_[static_cast<std::size_t>(currentIndex)];
     items_.erase(items_.begin() + currentIndex);
     items_.insert(items_.begin() + newIndex, item);
+    RowsRebound();
     Changed();
 }
 
 void TacSelectList::ItemGone(TacSelectItem& item) {
     WithinUpdate([&] {
         std::erase(items_, &item);
+        RowsRebound();
         std::erase(sortOrder_, &item);
         std::erase_if(deferredEdits_, [&](const auto& edit) { return edit.first == &item; });
         Changed();
@@ -196,13 +198,21 @@ bool TacSelectList::Matches(const TacSelectItem& item, const TacDatasource& data
            SQLContext().CompareQualifiedNames(ColumnNameParts(*item.BoundColumn()), fieldName->NameParts()) == 0;
 }
 
-TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const {
-    return FindField(datasource, fieldName, items_);
+const std::vector<TacSelectItem*>& TacSelectList::RowsBoundTo(const TSQLFromSource* source) const {
+    if (!rowsBySourceKnown_) {
+        rowsBySource_.clear();
+        for (TacSelectItem* item : items_)
+            if (item->BoundSource() != nullptr) rowsBySource_[item->BoundSource()].push_back(item);
+        rowsBySourceKnown_ = true;
+    }
+    static const std::vector<TacSelectItem*> none;
+    const auto found = rowsBySource_.find(source);
+    return found != rowsBySource_.end() ? found->second : none;
 }
 
-TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName,
-                                        std::span<TacSelectItem* const> rows) const {
-    for (TacSelectItem* item : rows)
+TacSelectItem* TacSelectList::FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const {
+    if (datasource.FromNode() == nullptr) return nullptr;
+    for (TacSelectItem* item : RowsBoundTo(datasource.FromNode()))
         if (Matches(*item, datasource, fieldName)) return item;
     return nullptr;
 }
@@ -508,16 +518,7 @@ void TacSelectList::AfterChange() {
     if (items_.empty() || !items_.back()->IsEmpty()) AddItem();
     while (GetCount() > 1 && items_[items_.size() - 2]->IsEmpty()) DeleteLastItem();
     UpdateControl();
-    // Each datasource looks among the rows bound to it alone, so that marking the fields of every datasource
-    // reads each row once, not once for every field of every datasource.
-    std::unordered_map<const TSQLFromSource*, std::vector<TacSelectItem*>> bySource;
-    for (TacSelectItem* item : items_)
-        if (item->BoundSource() != nullptr) bySource[item->BoundSource()].push_back(item);
-    for (TacDatasource* datasource : unionSubQuery_.GetDatasources()) {
-        const auto bound = bySource.find(datasource->FromNode());
-        datasource->UpdateFieldsList(bound != bySource.end() ? std::span<TacSelectItem* const>(bound->second)
-                                                             : std::span<TacSelectItem* const>());
-    }
+    for (TacDatasource* datasource : unionSubQuery_.GetDatasources()) datasource->UpdateFieldsList();
     TacQueryBuilderControlOwner::AfterChange();
 }
 

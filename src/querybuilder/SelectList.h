@@ -8,8 +8,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace velmar {
@@ -19,6 +19,7 @@ class TacSelectItem;
 class TacUnionSubQuery;
 class TastTokenIdentifier;
 class TSQLExpressionItem;
+class TSQLFromSource;
 class TSQLGroupByList;
 class TSQLOrderByClause;
 class TSQLQualifiedName;
@@ -42,7 +43,6 @@ public:
     // Rows in grid order.
     int GetCount() const { return static_cast<int>(items_.size()); }
     TacSelectItem& GetItem(int index) const;
-    std::span<TacSelectItem* const> Items() const { return items_; }
     int IndexOf(const TacSelectItem& item) const;
     TacSelectItem& AddItem();
     TacSelectItem& InsertItem(int index);
@@ -76,9 +76,8 @@ public:
     TacSelectItem& AddField(TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     TacSelectItem& InsertField(int index, TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     TacSelectItem* FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const;
-    // The same among the given rows, which hold every row bound to the datasource.
-    TacSelectItem* FindField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName,
-                             std::span<TacSelectItem* const> rows) const;
+    // A row was added, moved or bound anew: the rows are looked up by their sources afresh.
+    void RowsRebound() { rowsBySourceKnown_ = false; }
     void RemoveField(const TacDatasource& datasource, const TSQLQualifiedName* fieldName);
     // Frees the rows whose value uses what goes and clears the criteria that use it.
     void RemoveUses(const TacUsesPredicate& uses);
@@ -125,9 +124,15 @@ private:
     void LoadCriterion(int column, TSQLExpressionItem& operand, TastPtr<TSQLExpressionItem> criterion,
                        std::uint8_t type);
     bool Matches(const TacSelectItem& item, const TacDatasource& datasource, const TSQLQualifiedName* fieldName) const;
+    // The rows bound to the source, in list order, among them rows whose source has gone since; made again after a
+    // row was added, moved or bound anew. Every datasource marks its fields at every change, each field looked for:
+    // read through all rows, that cost grew with the square of the datasources.
+    const std::vector<TacSelectItem*>& RowsBoundTo(const TSQLFromSource* source) const;
 
     TacUnionSubQuery& unionSubQuery_;
     std::vector<TacSelectItem*> items_;
+    mutable std::unordered_map<const TSQLFromSource*, std::vector<TacSelectItem*>> rowsBySource_;
+    mutable bool rowsBySourceKnown_ = false;
     std::vector<TacSelectItem*> sortOrder_;
     bool updating_ = false;
     std::vector<std::pair<TacSelectItem*, std::function<void()>>> deferredEdits_;
