@@ -378,6 +378,37 @@ TEST_F(SelectListTest, CheckedFieldsFollowTheOutputRows) {
     EXPECT_EQ(table.CheckedFields(), (std::vector<TacMetadataField*>{nullptr}));
 }
 
+// A datasource finds its fields among the rows bound to it: a row typed over to another datasource's column, rows
+// moved and a row deleted each leave every datasource's checked fields right.
+TEST_F(SelectListTest, CheckedFieldsFollowRowsRetypedMovedAndDeleted) {
+    Load(u"SELECT t.a, t.b FROM t, u");
+    const auto checked = [&](int datasource) {
+        std::vector<std::u16string> names;
+        for (const TacMetadataField* field : Datasource(datasource).CheckedFields())
+            names.push_back(field != nullptr ? field->GetNameStr() : u"*");
+        return names;
+    };
+    EXPECT_EQ(checked(0), (std::vector<std::u16string>{u"a", u"b"}));
+    EXPECT_TRUE(checked(1).empty());
+
+    Row(0).EditExpression(u"u.d");
+    EXPECT_EQ(checked(0), (std::vector<std::u16string>{u"b"}));
+    EXPECT_EQ(checked(1), (std::vector<std::u16string>{u"d"}));
+
+    // Of two rows of one field, the first decides whether the field is checked.
+    Row(1).EditExpression(u"u.d");
+    Row(1).SetOutput(false);
+    EXPECT_EQ(Sql(), u"Select u.d From t, u");
+    EXPECT_EQ(checked(1), (std::vector<std::u16string>{u"d"}));
+    Row(0).MoveDown();
+    EXPECT_EQ(Sql(), u"Select u.d From t, u");
+    EXPECT_TRUE(checked(1).empty());
+
+    Row(0).Free();
+    EXPECT_EQ(checked(1), (std::vector<std::u16string>{u"d"}));
+    EXPECT_TRUE(checked(0).empty());
+}
+
 TEST_F(SelectListTest, AFieldAddedToAGroupedQueryIsGrouped) {
     Load(u"SELECT a FROM t GROUP BY a");
     List().AddField(Datasource(0), &Datasource(0).GetFields()->GetItem(1).Name()).SetOutput(true);
