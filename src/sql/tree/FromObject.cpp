@@ -97,12 +97,6 @@ void TSQLFromObject::LoadFields() {
         return;
     }
     if (TakeObjectFields(*this, ObjectName.Get())) return;
-    // Only the server describes an object the metadata does not hold: without a connection it has no columns,
-    // as when the server cannot describe it.
-    if (Context().MetadataProvider() == nullptr) {
-        Fields().Clear();
-        return;
-    }
     try {
         TSQLFromSource::LoadFields();
     } catch (const std::exception&) {
