@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProcessorUsage.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,11 +23,8 @@ struct Measure {
     // Processor time of the run (user and system): on a machine busy with other work it varies far less
     // than the wall time.
     double cpuSeconds;
-    // The same apart, and the pages the run faulted in without reading a file: a run whose memory is handed
-    // back to the system and asked for again shows it here.
-    double userSeconds;
-    double systemSeconds;
-    long minorFaults;
+    // The same apart, with the run's minor page faults.
+    ProcessorUsage used;
 };
 
 // Runs the work in a child process: its wall time and its peak resident memory.
@@ -46,23 +45,15 @@ inline Measure InChild(const std::function<void()>& work) {
     wait4(pid, &status, 0, &usage);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("child run failed");
-    const auto cpu = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    const double user = cpu(usage.ru_utime), system = cpu(usage.ru_stime);
-    return {seconds, usage.ru_maxrss, user + system, user, system, usage.ru_minflt};
+    const ProcessorUsage used = ProcessorUsage::From(usage);
+    return {seconds, usage.ru_maxrss, used.User + used.System, used};
 }
 
 // The better of two measures of the same work: the shorter wall and processor time each, and the larger
 // peak memory; the user and system time and the faults of the run with less processor time.
 inline Measure Faster(const Measure& a, const Measure& b) {
     const Measure& lesser = a.cpuSeconds <= b.cpuSeconds ? a : b;
-    return {std::min(a.seconds, b.seconds),
-            std::max(a.peakKiB, b.peakKiB),
-            lesser.cpuSeconds,
-            lesser.userSeconds,
-            lesser.systemSeconds,
-            lesser.minorFaults};
+    return {std::min(a.seconds, b.seconds), std::max(a.peakKiB, b.peakKiB), lesser.cpuSeconds, lesser.used};
 }
 
 // The peak memory of a child that does nothing, the base the benchmarks measure memory above.

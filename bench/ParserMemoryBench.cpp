@@ -153,11 +153,11 @@ int main(int argc, char** argv) {
                         .c_str(),
                     Figure("%.2f", pgRead ? static_cast<double>(built.peakKiB) / static_cast<double>(pg.peakKiB) : -1)
                         .c_str(),
-                    built.userSeconds, built.systemSeconds, built.minorFaults,
-                    Figure("%.2f", pgRead ? pg.userSeconds : -1).c_str(),
-                    Figure("%.2f", pgRead ? pg.systemSeconds : -1).c_str(),
-                    Figure("%.0f", pgRead ? static_cast<double>(pg.minorFaults) : -1).c_str(),
-                    Figure("%.2f", pgRead ? built.systemSeconds / pg.systemSeconds : -1).c_str());
+                    built.used.User, built.used.System, built.used.Faults,
+                    Figure("%.2f", pgRead ? pg.used.User : -1).c_str(),
+                    Figure("%.2f", pgRead ? pg.used.System : -1).c_str(),
+                    Figure("%.0f", pgRead ? static_cast<double>(pg.used.Faults) : -1).c_str(),
+                    Figure("%.2f", pgRead ? built.used.System / pg.used.System : -1).c_str());
                 std::fflush(stdout);
             }
         }

@@ -7,6 +7,7 @@
 // time and the minor page faults of each step follow, over runs enough that memory handed back to the system
 // and faulted in again shows.
 #include "GrowthExponent.h"
+#include "ProcessorUsage.h"
 
 #include "dialects/universal/UniversalSyntaxProvider.h"
 #include "querybuilder/QueryBuilder.h"
@@ -14,7 +15,6 @@
 #include "rtl/Unicode.h"
 
 #include <pg_query.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,43 +81,18 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The processor time and minor page faults of this thread so far.
-struct Usage {
-    double User = 0;
-    double System = 0;
-    long Faults = 0;
-
-    static Usage Now() {
-        rusage usage{};
-        getrusage(RUSAGE_THREAD, &usage);
-        const auto seconds = [](const timeval& t) {
-            return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-        };
-        return {seconds(usage.ru_utime), seconds(usage.ru_stime), usage.ru_minflt};
-    }
-    Usage operator-(const Usage& earlier) const {
-        return {User - earlier.User, System - earlier.System, Faults - earlier.Faults};
-    }
-    Usage& operator+=(const Usage& more) {
-        User += more.User;
-        System += more.System;
-        Faults += more.Faults;
-        return *this;
-    }
-};
-
 // The wall time of each run of one step, and the processor time and faults of all its runs.
 struct Step {
     std::vector<double> Walls;
-    Usage Used;
+    ProcessorUsage Used;
 
     template <typename Work>
     void Time(Work&& work) {
-        const Usage before = Usage::Now();
+        const ProcessorUsage before = ProcessorUsage::OfThisThread();
         const auto start = Clock::now();
         work();
         Walls.push_back(Seconds(start));
-        Used += Usage::Now() - before;
+        Used += ProcessorUsage::OfThisThread() - before;
     }
     double Wall() const { return Median(Walls); }
 };
@@ -243,10 +218,10 @@ int main(int argc, char** argv) {
                 "pg user ms", "pg sys ms", "pg faults", "round cpu/pg", "with stats");
     for (const auto& [tables, timing] : timings) {
         const double runs = timing.Rounds;
-        const Usage& round = timing.Round.Used;
-        const Usage& stats = timing.Statistics.Used;
-        const Usage& pg = timing.PgRoundTrip.Used;
-        const auto processor = [](const Usage& used) { return used.User + used.System; };
+        const ProcessorUsage& round = timing.Round.Used;
+        const ProcessorUsage& stats = timing.Statistics.Used;
+        const ProcessorUsage& pg = timing.PgRoundTrip.Used;
+        const auto processor = [](const ProcessorUsage& used) { return used.User + used.System; };
         std::printf("%12d %6d %13.2f %12.2f %12.0f %13.2f %12.2f %12.0f %10.2f %9.2f %9.0f %12.2f %12.2f\n", tables,
                     timing.Rounds, round.User / runs * 1e3, round.System / runs * 1e3, round.Faults / runs,
                     stats.User / runs * 1e3, stats.System / runs * 1e3, stats.Faults / runs, pg.User / runs * 1e3,

@@ -1,9 +1,9 @@
 #include "rtl/HeapRetention.h"
+#include "support/MinorFaults.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,15 +13,9 @@
 namespace velmar {
 namespace {
 
-long MinorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
 // Blocks of 64 KiB, some 8 MiB in all, written through and freed again; the pages faulted in while doing so.
 long FaultsOfBlocksMadeAndFreed() {
-    const long before = MinorFaults();
+    const long before = test::MinorFaultsOfThisThread();
     std::vector<char*> blocks;
     blocks.reserve(128);
     for (int i = 0; i < 128; ++i) {
@@ -31,7 +25,7 @@ long FaultsOfBlocksMadeAndFreed() {
         blocks.push_back(block);
     }
     for (char* block : blocks) std::free(block);
-    return MinorFaults() - before;
+    return test::MinorFaultsOfThisThread() - before;
 }
 
 // The faults of the second of two rounds, in a child process, as the setting is the whole process's: the heap set

@@ -2,10 +2,9 @@
 
 #include "TestNodes.h"
 #include "sql/SQLContext.h"
+#include "support/MinorFaults.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <string>
 #include <thread>
@@ -92,12 +91,6 @@ TEST(NodeChunksTest, NodesAreFreedOnOtherThreadsThanTheirOwnAndOutliveIt) {
     EXPECT_EQ(Kept(second, u"second"), AllKept());
 }
 
-long MinorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
-
 // A tree made again after the last one was freed, as the query builder does at every edit, writes into the chunks
 // that one left, whose pages stay with them: handed back to the system, they would be faulted in afresh by every
 // tree.
@@ -118,9 +111,9 @@ TEST(NodeChunksTest, ATreeMadeAgainWritesIntoThePagesTheLastOneLeft) {
     };
     makeTree();
     leaves.clear();
-    const long before = MinorFaults();
+    const long before = test::MinorFaultsOfThisThread();
     makeTree();
-    const long faults = MinorFaults() - before;
+    const long faults = test::MinorFaultsOfThisThread() - before;
     leaves.clear();
     const long treePages = static_cast<long>(kTreeLeaves * sizeof(TestLeaf) / 4096);
     EXPECT_LT(faults, treePages / 10) << "of " << treePages << " pages of nodes";
