@@ -4,8 +4,10 @@
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
 #include "sql/SyntaxProvider.h"
+#include "sql/metadata/MetadataContainer.h"
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
+#include "sql/metadata/MetadataObject.h"
 #include "sql/tree/ExpansionGuard.h"
 #include "sql/tree/ExpressionColumn.h"
 #include "sql/tree/ExpressionExpressionItem.h"
@@ -13,6 +15,7 @@
 #include "sql/tree/ExpressionItem.h"
 #include "sql/tree/ExpressionItemWithList.h"
 #include "sql/tree/FromObject.h"
+#include "sql/tree/NodeWithCollection.h"
 #include "sql/tree/StatsObjects.h"
 #include "sql/tree/WithClause.h"
 
@@ -103,6 +106,61 @@ bool StandsAlone(const TSQLExpressionItem& expression) {
            NodeAs<TSQLExpressionAggregate>(expression) != nullptr;
 }
 
+// The skipping that leaves out less than the given one.
+TacObjectPrefixSkipping LessSkipping(TacObjectPrefixSkipping skipping) {
+    return skipping == TacObjectPrefixSkipping::opsSkipAll ? TacObjectPrefixSkipping::opsSkipDatabase
+                                                            : TacObjectPrefixSkipping::opsSkipNone;
+}
+
+// The metadata object's name with the connection's defaults left out as the skipping asks, but never so short
+// that the server would find another object by it (a same-named table in a schema earlier on the search path):
+// the container resolves a name as the server does, so a shorter name is kept only when it finds this object.
+TastPtr<TSQLQualifiedName> ShortestObjectName(const TacMetadataObject& object, TacMetadataContainer& container,
+                                              TacObjectPrefixSkipping skipping) {
+    for (;; skipping = LessSkipping(skipping)) {
+        TastPtr<TSQLQualifiedName> name = object.BuildQualifiedName(true, true, true, skipping);
+        if (skipping == TacObjectPrefixSkipping::opsSkipNone || container.FindObject(*name) == &object) return name;
+    }
+}
+
+// A name not bound to a metadata object, with the default database and schema left out as the skipping asks;
+// null when it is written as it stands. Parts are left out only where the shorter name finds what the whole
+// name finds among the container's objects.
+TastPtr<TSQLQualifiedName> ShortestWrittenName(const TSQLQualifiedName& name, TacMetadataContainer& container,
+                                               TacObjectPrefixSkipping skipping) {
+    TacBaseSQLContext& context = name.Context();
+    const TacBaseSyntaxProvider& provider = *context.SyntaxProvider();
+    const bool schemas = provider.SupportsSchemas();
+    const bool databases = provider.SupportsDatabases();
+    const int prefixFrom = schemas && databases ? 3 : 2;
+    if ((!schemas && !databases) || name.GetCount() < prefixFrom || name.DatabaseLink) return nullptr;
+
+    TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(context);
+    database->AppendParts(name);
+    TastPtr<TastToken> object = database->ExtractLastPart();
+    TastPtr<TastToken> schema = schemas ? database->ExtractLastPart() : nullptr;
+    const TacQualifiedNameParts databaseParts = database->NameParts();
+    const TacQualifiedNameParts defaultDatabase = container.DefaultDatabase().NameParts();
+    const TacMetadataObject* found = container.FindObject(name);
+    for (;; skipping = LessSkipping(skipping)) {
+        const bool databaseOmitted =
+            database->GetCount() == 0
+                ? !databases
+                : skipping != TacObjectPrefixSkipping::opsSkipNone && !container.DefaultDatabase().IsEmpty() &&
+                      context.SameQualifiedName(&databaseParts, &defaultDatabase);
+        const auto* schemaName = schema ? NodeAs<TastTokenIdentifier>(*schema) : nullptr;
+        const bool schemaOmitted = skipping == TacObjectPrefixSkipping::opsSkipAll && databaseOmitted &&
+                                   schemaName != nullptr && container.DefaultSchemas().Contains(*schemaName);
+        TastPtr<TSQLQualifiedName> written = NewNode<TSQLQualifiedName>(context);
+        if (!databaseOmitted) written->AppendParts(*database);
+        if (schema && !schemaOmitted) written->AddPart(schema->Clone(context));
+        written->AddPart(object->Clone(context));
+        if (skipping == TacObjectPrefixSkipping::opsSkipNone || written->GetCount() == name.GetCount() ||
+            container.FindObject(*written) == found)
+            return written;
+    }
+}
+
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item != nullptr && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -111,9 +169,19 @@ void AddOnce(std::vector<T*>& list, T* item) {
 } // namespace
 
 void TSQLDatabaseObject::BuildObjectName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
-    // Skipping the default database and schema needs the metadata container's defaults, so the parts are
-    // written as they are.
-    WriteParts(builder, format);
+    TacBaseSQLContext& context = Context();
+    TacMetadataContainer* container = context.MetadataContainer();
+    const TSQLFromSource* datasource = Datasource.Get();
+    const TacMetadataObject* object = datasource != nullptr ? datasource->GetMetadataObject() : nullptr;
+    TastPtr<TSQLQualifiedName> shortened;
+    if (container != nullptr && object != nullptr)
+        shortened = ShortestObjectName(*object, *container, builder.ObjectPrefixSkipping());
+    else if (container != nullptr && context.SyntaxProvider() != nullptr)
+        shortened = ShortestWrittenName(*this, *container, builder.ObjectPrefixSkipping());
+    if (shortened)
+        shortened->WriteParts(builder, format);
+    else
+        WriteParts(builder, format);
 }
 
 std::u16string TSQLDatabaseObject::GetObjectNameText(TSQLBuilder& printer) {

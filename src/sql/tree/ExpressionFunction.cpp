@@ -2,6 +2,7 @@
 
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
+#include "sql/metadata/MetadataContainer.h"
 #include "sql/tree/NodeWithList.h"
 #include "sql/tree/QualifiedName.h"
 #include "sql/tree/Token.h"
@@ -79,18 +80,32 @@ void TSQLExpressionFunctionSubString::DoBuildSQL(TSQLBuilder& builder, const TSQ
 
 void TSQLExpressionAggregate::BuildFunctionName(TSQLBuilder& builder, const TSQLBuilderSelectFormat& format) {
     if (!Name) return;
-    const TacBaseSQLContext& context = Context();
+    TacBaseSQLContext& context = Context();
     const TacQualifiedNameParts parts = Name->NameParts();
     if (Name->GetCount() == 1 && !Name->DatabaseLink && !parts.Parts.front().CaseSensitive &&
         IsListedAggregate(context, parts)) {
         builder.AppendFunctionName(Name->GetToken(0)->Text());
         return;
     }
-    // A user-defined or qualified aggregate: its parts, and the database link after a database qualifier.
-    // Leaving out the default database as ObjectPrefixSkipping asks waits for the metadata container.
-    Name->WriteParts(builder, format);
+    // A user-defined or qualified aggregate: its parts, the connection's default database left out as
+    // ObjectPrefixSkipping asks, and the database link after a database qualifier that is written.
     const std::optional<TacQualifiedNameParts> database = context.GetDatabaseQualifier(parts);
-    if (database && !database->Parts.empty()) Name->BuildLink(builder, format);
+    if (!database || database->Parts.empty()) {
+        Name->WriteParts(builder, format);
+        return;
+    }
+    const TacMetadataContainer* container = context.MetadataContainer();
+    const TacQualifiedNameParts defaultDatabase =
+        container != nullptr ? container->DefaultDatabase().NameParts() : TacQualifiedNameParts{};
+    if (builder.ObjectPrefixSkipping() == TacObjectPrefixSkipping::opsSkipNone || defaultDatabase.Parts.empty() ||
+        !context.SameQualifiedName(&*database, &defaultDatabase)) {
+        Name->WriteParts(builder, format);
+        Name->BuildLink(builder, format);
+        return;
+    }
+    TastPtr<TSQLQualifiedName> local = Name->Clone(context);
+    for (std::size_t i = 0; i < database->Parts.size(); ++i) local->DeleteOutermostPart();
+    local->WriteParts(builder, format);
 }
 
 void TSQLExpressionAggregate::Assign(const TastNodeBase& source) {

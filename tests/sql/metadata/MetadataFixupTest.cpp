@@ -180,6 +180,8 @@ TEST(MetadataFixupTest, TheQueryBuilderMakesFromSourcesBoundToObjects) {
     TastPtr<TSQLFromObject> plain = CreateSQLFromObject(model.context, customers, nullptr);
     EXPECT_EQ(plain->GetMetadataObject(), &customers);
     EXPECT_EQ(plain->ObjectName->Datasource.Get(), plain.get());
+    EXPECT_EQ(Utf16ToUtf8(plain->GetSQLText(builder)), "CUSTOMERS");
+    builder.SetObjectPrefixSkipping(TacObjectPrefixSkipping::opsSkipNone);
     EXPECT_EQ(Utf16ToUtf8(plain->GetSQLText(builder)), "SALES.dbo.CUSTOMERS");
 
     customers.SetAltName(u"Kunden");
