@@ -115,13 +115,16 @@ TMDIExportCommands::TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& gr
     sql.SQLQuote = '\'';
     sql.SQLTerm = ";";
     TSMESQLTypes& types = sql.SQLTypes;
-    types.String = "CHAR(%d)";
-    types.Smallint = types.Integer = types.Word = types.Boolean = types.Largeint = "INTEGER";
-    types.Float = types.BCD = "DECIMAL";
-    types.Currency = "MONEY";
+    // Numbers and texts in types that SQLite, PostgreSQL and MariaDB read alike and that hold every value.
+    types.String = "VARCHAR(%d)";
+    types.Smallint = types.Integer = types.Word = types.Boolean = "INTEGER";
+    types.Largeint = "BIGINT";
+    types.Float = "DOUBLE PRECISION";
+    types.BCD = types.Currency = "DECIMAL";
     types.Date = types.Time = types.DateTime = "DATETIME";
     types.AutoInc = "IDENTITY";
-    types.Blob = types.Memo = "BLOB";
+    types.Blob = "BLOB";
+    types.Memo = "TEXT";
     types.Graphic = "IMAGE";
 
     xml.DataFormats.DateOrder = doYMD;
