@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -83,6 +84,19 @@ std::string NumericType(const TField& field) {
 }
 
 bool IsNonFiniteFloat(const Value& value) { return value.Type() == VarType::Float && !std::isfinite(value.AsFloat()); }
+
+// NaN or an infinity: a float's, or the text that a driver hands on for an exact decimal's (PostgreSQL's
+// numeric NaN), which only some databases read.
+bool IsNonFinite(const TSMECell& cell) {
+    const Value& value = cell.Value();
+    if (value.Type() != VarType::String || !cell.Field) return IsNonFiniteFloat(value);
+    const TFieldType type = cell.Field->DataType();
+    if (type != ftBCD && type != ftFMTBcd && type != ftCurrency) return false;
+    const std::string_view text = value.Text();
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && !std::isfinite(number);
+}
 
 } // namespace
 
@@ -314,21 +328,21 @@ void TDBExportToSQL::WriteCell(const TSMECell& cell) {
         WriteString("/* " + ReplaceText(cell.Text, "*/", "* /") + " */");
         return;
     }
-    const bool nonFinite = !cell.TextEdited && IsNonFiniteFloat(cell.Value());
+    const bool nonFinite = !cell.TextEdited && IsNonFinite(cell);
     if (nonFinite) ValueNotWritten(TValueLoss::NotFinite);
     // A stored value of another kind than its field's is written as the literal of its own kind: a number
-    // with every digit, as the field's own numbers are, and never as a word such as INF, which a reader
-    // takes for a column's name.
+    // with every digit, as the field's own numbers are.
     const TField* field = cell.OtherKind ? nullptr : cell.Field;
-    const bool storedNumber = cell.OtherKind && !cell.TextEdited && cell.Value().IsNumeric();
+    const bool storedNumber = cell.OtherKind && !cell.TextEdited && !nonFinite && cell.Value().IsNumeric();
     const std::string number =
-        !storedNumber ? std::string()
-        : nonFinite   ? std::string("NULL")
-                      : ReplaceText(ExactNumberText(cell.Value()), ".", DataFormats.DecimalSeparator);
+        storedNumber ? ReplaceText(ExactNumberText(cell.Value()), ".", DataFormats.DecimalSeparator) : "";
     const std::string& text = storedNumber ? number : cell.Text;
     // The value and the comma after it are one write.
     value_.clear();
-    if (cell.OtherKind && cell.Binary) {
+    if (nonFinite) {
+        // Never a word such as INF, which a reader takes for a column's name.
+        value_ += "NULL";
+    } else if (cell.OtherKind && cell.Binary) {
         value_ += "X'" + text + "'";
     } else if (NeedsQuotes(field, cell.Type, text)) {
         // Each quote in the text is written twice: once with the text before it, once on its own.

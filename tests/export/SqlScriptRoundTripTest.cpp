@@ -21,7 +21,7 @@ namespace {
 // every value as the source holds it, or NULL where the script counted a value it could not write.
 struct LoadCase {
     const char* Name;
-    const char* Source; // "SQLite", or the driver pack's test server
+    const char* Source; // "SQLite", or a test server of the driver pack
     std::vector<std::string> Setup; // makes and fills the table Query reads
     const char* Query;
     std::vector<ClientKind> Targets;
@@ -74,11 +74,20 @@ const LoadCase loadCases[] = {
      everyTarget,
      paymentCheck,
      "3.98 2 4\n2\n"},
-    // Money and the widest decimals MariaDB keeps.
+    // Firebird keeps any value of a NUMERIC's integer, past its declared digits.
+    {"FirebirdPayments",
+     "Firebird",
+     {"CREATE TABLE payment (amount numeric(5,2), ratio double precision, scale float, note varchar(300))",
+      "INSERT INTO payment VALUES (2.99, 0.30000000000000004, 2.75, 'ab ')",
+      "INSERT INTO payment VALUES (0.99, 1e300, -0.5, 'x')"},
+     "SELECT * FROM payment",
+     everyTarget,
+     paymentCheck,
+     "3.98 2 4\n2\n"},
+    // The widest decimals MariaDB keeps.
     {"MariaDBWide",
      "MariaDB",
-     {"DROP TABLE IF EXISTS velmar_load_wide",
-      "CREATE TABLE velmar_load_wide (id int, d decimal(65,30))",
+     {"DROP TABLE IF EXISTS velmar_load_wide", "CREATE TABLE velmar_load_wide (id int, d decimal(65,30))",
       "INSERT INTO velmar_load_wide VALUES (1, 99999999999999999999999999999999999.999999999999999999999999999999),"
       " (2, -0.000000000000000000000000000001)"},
      "SELECT * FROM velmar_load_wide",
@@ -87,10 +96,10 @@ const LoadCase loadCases[] = {
      " (id = 1 AND d = 99999999999999999999999999999999999.999999999999999999999999999999)"
      " OR (id = 2 AND d = -0.000000000000000000000000000001);\n",
      "2\n"},
+    // Money past the currency's range, which PostgreSQL keeps.
     {"PostgreSQLMoney",
      "PostgreSQL",
-     {"DROP TABLE IF EXISTS velmar_load_money",
-      "CREATE TABLE velmar_load_money (id int, m money)",
+     {"DROP TABLE IF EXISTS velmar_load_money", "CREATE TABLE velmar_load_money (id int, m money)",
       "INSERT INTO velmar_load_money VALUES (1, '92233720368547758.07'), (2, '-0.01')"},
      "SELECT * FROM velmar_load_money",
      everyTarget,
@@ -98,8 +107,7 @@ const LoadCase loadCases[] = {
      "2\n"},
     {"PostgreSQLWideNumeric",
      "PostgreSQL",
-     {"DROP TABLE IF EXISTS velmar_load_numeric",
-      "CREATE TABLE velmar_load_numeric (id int, n numeric)",
+     {"DROP TABLE IF EXISTS velmar_load_numeric", "CREATE TABLE velmar_load_numeric (id int, n numeric)",
       "INSERT INTO velmar_load_numeric VALUES (1, " + WideNumber("", "") + "), (2, " + WideNumber("-", ".") + ")"},
      "SELECT * FROM velmar_load_numeric",
      {ClientKind::PostgreSQL},
@@ -110,13 +118,13 @@ const LoadCase loadCases[] = {
     {"PostgreSQLNotFinite",
      "PostgreSQL",
      {"DROP TABLE IF EXISTS velmar_load_not_finite",
-      "CREATE TABLE velmar_load_not_finite (id int, f double precision, r real, n numeric)",
-      "INSERT INTO velmar_load_not_finite VALUES (1, 'NaN', 'Infinity', 'NaN'), (2, '-Infinity', 1.5, 2)"},
+      "CREATE TABLE velmar_load_not_finite (id int, f double precision, r real, n numeric, p numeric(5,2))",
+      "INSERT INTO velmar_load_not_finite VALUES (1, 'NaN', 'Infinity', 'NaN', 'NaN'), (2, '-Infinity', 1.5, 2, 2.5)"},
      "SELECT * FROM velmar_load_not_finite",
      everyTarget,
-     "SELECT id, count(f), count(r), count(n) FROM velmar_loaded GROUP BY id ORDER BY id;\n",
-     "1 0 0 0\n2 0 1 1\n",
-     4},
+     "SELECT id, count(f), count(r), count(n), count(p) FROM velmar_loaded GROUP BY id ORDER BY id;\n",
+     "1 0 0 0 0\n2 0 1 1 1\n",
+     5},
     // SQLite keeps an infinity in a column of any type; the driver hands it on as a number of another kind.
     {"SQLiteInfinities",
      "SQLite",
@@ -130,8 +138,7 @@ const LoadCase loadCases[] = {
     // A number stored in a column of another kind keeps every digit.
     {"SQLiteOtherKind",
      "SQLite",
-     {"CREATE TABLE k (id INTEGER, i INTEGER NOT NULL)",
-      "INSERT INTO k VALUES (1, 563.52), (2, 0.30000000000000004)"},
+     {"CREATE TABLE k (id INTEGER, i INTEGER NOT NULL)", "INSERT INTO k VALUES (1, 563.52), (2, 0.30000000000000004)"},
      "SELECT * FROM k",
      {ClientKind::SQLite},
      "SELECT id, typeof(i) FROM velmar_loaded WHERE (id = 1 AND i = 563.52) OR (id = 2 AND i = 0.30000000000000004)"

@@ -216,7 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {{std::numeric_limits<double>::infinity()}, {-std::numeric_limits<double>::infinity()},
                  {std::numeric_limits<double>::quiet_NaN()}, {2.5}},
                 [](TDBExportToSQL&) {},
-                Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3}),
+                Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3},
+        // A number stored in a field of another kind keeps every digit and an infinity is NULL there too, never
+        // the word INF; so is the NaN text a driver hands on for a decimal.
+        SqlCase{"OtherKindNumbers", {{"I", ftInteger}, {"D", ftBCD}, {"S", ftString, 5}},
+                {{std::numeric_limits<double>::infinity(), "NaN", "NaN"}, {0.1 + 0.2, null, "x"}},
+                [](TDBExportToSQL&) {},
+                Insert("T", "I, D, S", "NULL, NULL, \"NaN\"") + Insert("T", "I, D, S", "0.30000000000000004, NULL, \"x\""),
+                2}),
     [](const testing::TestParamInfo<SqlCase>& param) { return std::string(param.param.name); });
 
 // A Boolean is written as the literal its declared column reads; without a CREATE TABLE the column is the
