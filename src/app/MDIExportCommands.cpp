@@ -114,18 +114,6 @@ TMDIExportCommands::TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& gr
     // Values are string literals on every path; the names keep their own quoting.
     sql.SQLQuote = '\'';
     sql.SQLTerm = ";";
-    TSMESQLTypes& types = sql.SQLTypes;
-    // Numbers and texts in types that SQLite, PostgreSQL and MariaDB read alike and that hold every value.
-    types.String = "VARCHAR(%d)";
-    types.Smallint = types.Integer = types.Word = types.Boolean = "INTEGER";
-    types.Largeint = "BIGINT";
-    types.Float = "DOUBLE PRECISION";
-    types.BCD = types.Currency = "DECIMAL";
-    types.Date = types.Time = types.DateTime = "DATETIME";
-    types.AutoInc = "IDENTITY";
-    types.Blob = "BLOB";
-    types.Memo = "TEXT";
-    types.Graphic = "IMAGE";
 
     xml.DataFormats.DateOrder = doYMD;
     xml.DataFormats.CustomDateTimeFormat = "yyyymmddThhnnsszzz";
