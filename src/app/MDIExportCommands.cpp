@@ -114,15 +114,6 @@ TMDIExportCommands::TMDIExportCommands(ExportCommandHost& host, TSMEDataGrid& gr
     // Values are string literals on every path; the names keep their own quoting.
     sql.SQLQuote = '\'';
     sql.SQLTerm = ";";
-    TSMESQLTypes& types = sql.SQLTypes;
-    types.String = "CHAR(%d)";
-    types.Smallint = types.Integer = types.Word = types.Boolean = types.Largeint = "INTEGER";
-    types.Float = types.BCD = "DECIMAL";
-    types.Currency = "MONEY";
-    types.Date = types.Time = types.DateTime = "DATETIME";
-    types.AutoInc = "IDENTITY";
-    types.Blob = types.Memo = "BLOB";
-    types.Graphic = "IMAGE";
 
     xml.DataFormats.DateOrder = doYMD;
     xml.DataFormats.CustomDateTimeFormat = "yyyymmddThhnnsszzz";

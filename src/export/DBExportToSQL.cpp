@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -25,11 +26,6 @@ void TSMESQLTypes::Assign(const TSMESQLTypes& source) {
 }
 
 namespace {
-
-bool IsNonFinite(const TSMECell& cell) {
-    const Value& value = cell.Value();
-    return value.Type() == VarType::Float && !std::isfinite(value.AsFloat());
-}
 
 // Bytes as a hexadecimal string literal.
 std::string HexLiteral(const std::string& bytes) {
@@ -55,11 +51,51 @@ TBooleanColumn BooleanColumnOf(const std::string& sqlType) {
     return TBooleanColumn::Other;
 }
 
+// Money, which no driver declares digits of: up to PostgreSQL's 17 digits before the point, and the
+// currency's 4 after it.
+constexpr int kMoneyPrecision = 21;
+constexpr int kMoneyScale = 4;
+
+// The type word of a fixed-point column, whose digits the type text may leave to the field.
+bool IsFixedPointWord(const std::string& word) {
+    const std::string upper = UpperCase(word);
+    return upper == "DECIMAL" || upper == "NUMERIC" || upper == "DEC" || upper == "NUMBER";
+}
+
+// A fixed-point type named without its digits, declared with these: to most servers a bare DECIMAL has no
+// fraction, so 2.99 would load as 3. A type text with digits of its own stays as it is.
+std::string WithDigits(const std::string& typeText, int precision, int scale) {
+    const std::size_t wordEnd = std::min(typeText.find(' '), typeText.size());
+    if (typeText.find('(') != std::string::npos || !IsFixedPointWord(typeText.substr(0, wordEnd))) return typeText;
+    std::string text = typeText;
+    return text.insert(wordEnd, "(" + std::to_string(precision) + "," + std::to_string(std::max(scale, 0)) + ")");
+}
+
+// A BCD field's precision counts its digits; one that declares none holds a currency.
+std::string BCDType(const std::string& typeText, const TField& field) {
+    if (field.Precision() <= 0) return WithDigits(typeText, kMoneyPrecision, kMoneyScale);
+    return WithDigits(typeText, field.Precision(), field.Size());
+}
+
 // The column of a decimal of any precision: NUMERIC as it was declared, or without a precision, which
 // holds a decimal of any size, where the source declared none.
 std::string NumericType(const TField& field) {
-    if (field.Precision() <= 0) return "NUMERIC";
-    return "NUMERIC(" + std::to_string(field.Precision()) + "," + std::to_string(std::max(field.Size(), 0)) + ")";
+    return field.Precision() <= 0 ? "NUMERIC" : WithDigits("NUMERIC", field.Precision(), field.Size());
+}
+
+bool IsNonFiniteFloat(const Value& value) { return value.Type() == VarType::Float && !std::isfinite(value.AsFloat()); }
+
+// NaN or an infinity: a float's, or the text that a driver hands on for an exact decimal's (PostgreSQL's
+// numeric NaN), which only some databases read.
+bool IsNonFinite(const TSMECell& cell) {
+    const Value& value = cell.Value();
+    if (value.Type() != VarType::String || !cell.Field) return IsNonFiniteFloat(value);
+    const TFieldType type = cell.Field->DataType();
+    if (type != ftBCD && type != ftFMTBcd && type != ftCurrency) return false;
+    const std::string_view text = value.Text();
+    double number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && !std::isfinite(number);
 }
 
 } // namespace
@@ -121,9 +157,10 @@ void TDBExportToSQL::FieldValueText(TField* field, std::string& text) {
     } else if (IsBinaryField(field)) {
         text = HexLiteral(field->AsBytes());
     } else if (IsNumericFieldClass(field)) {
-        // A script is data for a database: every digit of the value, whatever the display rounds. SQL has
-        // no literal for an infinity or NaN; WriteCell counts the NULL written instead.
-        text = std::isfinite(field->AsFloat()) ? ExactNumberText(*field, DataFormats.DecimalSeparator) : "NULL";
+        // A script is data for a database: every digit of the value, whatever the display rounds, a decimal
+        // that no double holds included. SQL has no literal for an infinity or NaN that every database reads;
+        // WriteCell counts the NULL written instead.
+        text = IsNonFiniteFloat(field->Stored()) ? "NULL" : ExactNumberText(*field, DataFormats.DecimalSeparator);
     } else {
         TDBExportToCellFile::FieldValueText(field, text);
     }
@@ -154,8 +191,15 @@ std::string TDBExportToSQL::SQLTypeOfField(const std::string& name, const TField
     case ftWord: type = &t.Word; break;
     case ftBoolean: type = &t.Boolean; break;
     case ftFloat: type = &t.Float; break;
-    case ftCurrency: type = &t.Currency; break;
-    case ftBCD: type = &t.BCD; break;
+    case ftCurrency:
+        // A currency field's precision is the digits it shows, not those it holds.
+        numeric = WithDigits(t.Currency, kMoneyPrecision, kMoneyScale);
+        type = &numeric;
+        break;
+    case ftBCD:
+        numeric = BCDType(t.BCD, *field);
+        type = &numeric;
+        break;
     case ftDate: type = &t.Date; break;
     case ftTime: type = &t.Time; break;
     case ftDateTime:
@@ -279,18 +323,26 @@ bool TDBExportToSQL::NeedsQuotes(const TField* field, TCellType cellType, const 
 
 void TDBExportToSQL::WriteCell(const TSMECell& cell) {
     TDBExportToCellFile::WriteCell(cell);
-    const std::string& text = cell.Text;
     if (!InDataArea) {
         // A "*/" in the text would end the comment early.
-        WriteString("/* " + ReplaceText(text, "*/", "* /") + " */");
+        WriteString("/* " + ReplaceText(cell.Text, "*/", "* /") + " */");
         return;
     }
-    if (!cell.WritesText() && IsNonFinite(cell)) ValueNotWritten(TValueLoss::NotFinite);
+    const bool nonFinite = !cell.TextEdited && IsNonFinite(cell);
+    if (nonFinite) ValueNotWritten(TValueLoss::NotFinite);
+    // A stored value of another kind than its field's is written as the literal of its own kind: a number
+    // with every digit, as the field's own numbers are.
+    const TField* field = cell.OtherKind ? nullptr : cell.Field;
+    const bool storedNumber = cell.OtherKind && !cell.TextEdited && !nonFinite && cell.Value().IsNumeric();
+    const std::string number =
+        storedNumber ? ReplaceText(ExactNumberText(cell.Value()), ".", DataFormats.DecimalSeparator) : "";
+    const std::string& text = storedNumber ? number : cell.Text;
     // The value and the comma after it are one write.
     value_.clear();
-    // A stored value of another kind than its field's is written as the literal of its own kind.
-    const TField* field = cell.OtherKind ? nullptr : cell.Field;
-    if (cell.OtherKind && cell.Binary) {
+    if (nonFinite) {
+        // Never a word such as INF, which a reader takes for a column's name.
+        value_ += "NULL";
+    } else if (cell.OtherKind && cell.Binary) {
         value_ += "X'" + text + "'";
     } else if (NeedsQuotes(field, cell.Type, text)) {
         // Each quote in the text is written twice: once with the text before it, once on its own.

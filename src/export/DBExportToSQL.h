@@ -11,24 +11,26 @@ enum TFieldCharCase { ecNormal, ecUpperCase, ecLowerCase, ecProper };
 // The kind of column the script's CREATE TABLE gives Boolean fields.
 enum class TBooleanColumn { Number, Boolean, Text, Other };
 
-// The SQL type text of each field type in a CREATE TABLE statement; "%d" takes the field's size.
+// The SQL type text of each field type in a CREATE TABLE statement; "%d" takes the field's size. A fixed-point
+// type named without its digits (DECIMAL, NUMERIC) is declared with the field's precision and scale. The
+// defaults hold every value of their fields in SQLite, PostgreSQL and MariaDB alike, numbers and texts.
 struct TSMESQLTypes {
-    std::string String = "CHAR(%d)";
+    std::string String = "VARCHAR(%d)";
     std::string Smallint = "INTEGER";
     std::string Integer = "INTEGER";
     std::string Word = "INTEGER";
     std::string Boolean = "INTEGER";
-    std::string Float = "DECIMAL";
-    std::string Currency = "MONEY";
+    std::string Float = "DOUBLE PRECISION";
+    std::string Currency = "DECIMAL";
     std::string BCD = "DECIMAL";
     std::string Date = "DATETIME";
     std::string Time = "DATETIME";
     std::string DateTime = "DATETIME";
     std::string AutoInc = "IDENTITY";
     std::string Blob = "BLOB";
-    std::string Memo = "BLOB";
+    std::string Memo = "TEXT";
     std::string Graphic = "IMAGE";
-    std::string Largeint = "INTEGER";
+    std::string Largeint = "BIGINT";
     bool CheckRequired = true;
     bool AddPrimaryKey = false;
 

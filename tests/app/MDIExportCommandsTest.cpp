@@ -693,11 +693,13 @@ TEST_P(SqlScriptLoadTest, InsertStatementsLoad) {
 }
 
 // With the table structure, the script makes its own table with the window's types: a text column of the
-// field's size, in which a value of that size fits, and Booleans in an INTEGER column as 1, 0 and NULL.
+// field's size, in which a value of that size fits, Booleans in an INTEGER column as 1, 0 and NULL, and doubles
+// with their fractions.
 TEST_P(SqlScriptLoadTest, TableStructureLoads) {
     const ServerCase& c = GetParam();
-    auto typed = test::OpenDataSet({{"CODE", ftString, 60}, {"FLAG", ftBoolean}},
-                                   {{std::string(60, 'x'), true}, {"y", false}, {Value::Null(), Value::Null()}});
+    auto typed = test::OpenDataSet(
+        {{"CODE", ftString, 60}, {"FLAG", ftBoolean}, {"RATE", ftFloat}},
+        {{std::string(60, 'x'), true, 2.75}, {"y", false, -0.5}, {Value::Null(), Value::Null(), Value::Null()}});
     host.DataSets["velmar_export_types"] = typed.get();
     Mark({{"velmar_export_types", true}});
     dialogs.MessageAnswers = {MessageResult::Yes, MessageResult::Yes};
@@ -709,10 +711,10 @@ TEST_P(SqlScriptLoadTest, TableStructureLoads) {
     const test::ClientRows read =
         Run("SELECT character_maximum_length FROM information_schema.columns"
             " WHERE table_name = 'velmar_export_types' AND lower(column_name) = 'code';\n"
-            "SELECT CONCAT(COALESCE(length(CODE), 0), '|', COALESCE(FLAG, -1)) FROM velmar_export_types"
-            " ORDER BY COALESCE(length(CODE), 0) DESC;\n"
+            "SELECT CONCAT(COALESCE(length(CODE), 0), '|', COALESCE(FLAG, -1), '|', COALESCE(RATE, 0))"
+            " FROM velmar_export_types ORDER BY COALESCE(length(CODE), 0) DESC;\n"
             "DROP TABLE velmar_export_types;\n");
-    EXPECT_EQ(read, (test::ClientRows{{"60"}, {"60|1"}, {"1|0"}, {"0|-1"}}));
+    EXPECT_EQ(read, (test::ClientRows{{"60"}, {"60|1|2.75"}, {"1|0|-0.5"}, {"0|-1|0"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SqlScriptLoadTest,

@@ -112,8 +112,35 @@ INSTANTIATE_TEST_SUITE_P(
                     w.SQLTypes.AddPrimaryKey = true;
                     w.SQLQuote = '\'';
                 },
-                "CREATE TABLE T (\r\n   ID INTEGER NOT NULL, \r\n   NAME CHAR(20) NULL, \r\n   PRIMARY KEY (ID));\r\n\r\n" +
+                "CREATE TABLE T (\r\n   ID INTEGER NOT NULL, \r\n   NAME VARCHAR(20) NULL, \r\n   PRIMARY KEY (ID));\r\n\r\n" +
                     Insert("T", "ID, NAME", "1, 'a'")},
+        // Each column holds its field's values on SQLite, PostgreSQL and MariaDB alike: a decimal with its digits
+        // (money, which declares none, with the widest money's), doubles as doubles, 64-bit integers, texts of
+        // any characters with their trailing spaces.
+        SqlCase{"DefaultTypesHoldTheValues",
+                {{"A", ftBCD, 2}, {"M", ftCurrency}, {"F", ftFloat}, {"L", ftLargeint}, {"S", ftString, 10},
+                 {"N", ftMemo}},
+                {},
+                [](TDBExportToSQL& w) {
+                    w.AddCreateTable = true;
+                    w.SQLTypes.CheckRequired = false;
+                    w.DataSet->Fields()[0]->SetPrecision(5);
+                },
+                "CREATE TABLE T (\r\n   A DECIMAL(5,2), \r\n   M DECIMAL(21,4), \r\n   F DOUBLE PRECISION, \r\n"
+                "   L BIGINT, \r\n   S VARCHAR(10), \r\n   N TEXT);\r\n\r\n"},
+        // A type text the user set stays as set; a fixed-point type named without digits takes the field's.
+        SqlCase{"TypesAsTheUserSetThem", {{"A", ftBCD, 2}, {"B", ftBCD, 2}, {"M", ftCurrency}, {"F", ftFloat}}, {},
+                [](TDBExportToSQL& w) {
+                    w.AddCreateTable = true;
+                    w.SQLTypes.CheckRequired = false;
+                    w.SQLTypes.BCD = "numeric";
+                    w.SQLTypes.Currency = "MONEY";
+                    w.SQLTypes.Float = "DECIMAL(18,6)";
+                    w.DataSet->Fields()[0]->SetPrecision(5);
+                    w.DataSet->Fields()[1]->SetPrecision(12);
+                },
+                "CREATE TABLE T (\r\n   A numeric(5,2), \r\n   B numeric(12,2), \r\n   M MONEY, \r\n"
+                "   F DECIMAL(18,6));\r\n\r\n"},
         SqlCase{"CreateTableHooks", idAndName, {},
                 [](TDBExportToSQL& w) {
                     w.AddCreateTable = true;
@@ -189,7 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {{std::numeric_limits<double>::infinity()}, {-std::numeric_limits<double>::infinity()},
                  {std::numeric_limits<double>::quiet_NaN()}, {2.5}},
                 [](TDBExportToSQL&) {},
-                Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3}),
+                Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "NULL") + Insert("T", "F", "2.5"), 3},
+        // A number stored in a field of another kind keeps every digit and an infinity is NULL there too, never
+        // the word INF; so is the NaN text a driver hands on for a decimal.
+        SqlCase{"OtherKindNumbers", {{"I", ftInteger}, {"D", ftBCD}, {"S", ftString, 5}},
+                {{std::numeric_limits<double>::infinity(), "NaN", "NaN"}, {0.1 + 0.2, null, "x"}},
+                [](TDBExportToSQL&) {},
+                Insert("T", "I, D, S", "NULL, NULL, \"NaN\"") + Insert("T", "I, D, S", "0.30000000000000004, NULL, \"x\""),
+                2}),
     [](const testing::TestParamInfo<SqlCase>& param) { return std::string(param.param.name); });
 
 // A Boolean is written as the literal its declared column reads; without a CREATE TABLE the column is the
