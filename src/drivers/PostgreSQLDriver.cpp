@@ -289,7 +289,7 @@ private:
             }
             row[static_cast<std::size_t>(i)] =
                 PostgreSQLReadValue(pq.PQgetvalue(current_, 0, i), pq.PQgetlength(current_, 0, i),
-                                    columns_[static_cast<std::size_t>(i)].DataType);
+                                    columns_[static_cast<std::size_t>(i)]);
         }
     }
 
