@@ -4,6 +4,7 @@
 #include "drivers/DriverSupport.h"
 #include "drivers/ZExactNumeric.h"
 #include "rtl/Exception.h"
+#include "rtl/FloatFormat.h"
 #include "rtl/SysUtils.h"
 
 #include <ibase.h>
@@ -533,7 +534,7 @@ Value FirebirdStatement::Read(int index) {
     case SQL_FLOAT: {
         float v;
         std::memcpy(&v, data, sizeof v);
-        return Value(static_cast<double>(v));
+        return Value(SingleToDouble(v));
     }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {

@@ -2,6 +2,7 @@
 
 #include "drivers/DriverSupport.h"
 #include "drivers/ZExactNumeric.h"
+#include "rtl/FloatFormat.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -112,7 +113,7 @@ Value FreeTDSValue(int tdsType, const unsigned char* data, std::size_t length, T
     case SYBINT2: return Value(static_cast<std::int32_t>(Read<std::int16_t>(data)));
     case SYBINT4: return Value(Read<std::int32_t>(data));
     case SYBINT8: return Value(Read<std::int64_t>(data));
-    case SYBREAL: return Value(static_cast<double>(Read<float>(data)));
+    case SYBREAL: return Value(SingleToDouble(Read<float>(data)));
     case SYBFLT8: return Value(Read<double>(data));
     case SYBBIT:
     case SYBBITN: return Value(data[0] != 0);

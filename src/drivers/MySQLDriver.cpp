@@ -5,6 +5,7 @@
 #include "drivers/MySQLTypes.h"
 #include "drivers/ZExactNumeric.h"
 #include "rtl/Exception.h"
+#include "rtl/FloatFormat.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 
 namespace velmar {
@@ -397,14 +397,7 @@ private:
             if (column.Info.DataType == ftLargeint) return Value(column.Integer);
             return Value(static_cast<std::int32_t>(column.Integer));
         case ValueKind::Unsigned: return Value(std::to_string(static_cast<std::uint64_t>(column.Integer)));
-        case ValueKind::Float: {
-            // The float's own shortest digits, so that 1.1 stays 1.1 as a double.
-            char text[32];
-            const auto end = std::to_chars(text, text + sizeof text, column.Single).ptr;
-            double value = 0;
-            std::from_chars(text, end, value);
-            return Value(value);
-        }
+        case ValueKind::Float: return Value(SingleToDouble(column.Single));
         case ValueKind::Double: return Value(column.Double);
         case ValueKind::Decimal: return ExactNumericValue(Bytes(i), column.Info.DataType);
         case ValueKind::Temporal: return TemporalValue(column.Time, column.ServerType, column.Decimals);

@@ -4,6 +4,7 @@
 #include "drivers/DriverSupport.h"
 #include "drivers/ZExactNumeric.h"
 #include "rtl/Exception.h"
+#include "rtl/FloatFormat.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 #include "rtl/Unicode.h"
@@ -410,6 +411,7 @@ private:
                 column.Precision = exact.Precision;
             } else {
                 column.DataType = FieldTypeOf(type, size);
+                column.Single = type == SQL_REAL;
                 if (column.DataType == ftString || column.DataType == ftFixedChar || column.DataType == ftBytes ||
                     column.DataType == ftVarBytes)
                     column.Size = static_cast<int>(size);
@@ -460,6 +462,11 @@ private:
             return ReadFixed(column, SQL_C_SBIGINT, v) ? Value(static_cast<std::int64_t>(v)) : Value::Null();
         }
         case ftFloat: {
+            // A single read as a double would be its widening, with digits no one wrote.
+            if (info.Single) {
+                SQLREAL v = 0;
+                return ReadFixed(column, SQL_C_FLOAT, v) ? Value(SingleToDouble(v)) : Value::Null();
+            }
             SQLDOUBLE v = 0;
             return ReadFixed(column, SQL_C_DOUBLE, v) ? Value(static_cast<double>(v)) : Value::Null();
         }

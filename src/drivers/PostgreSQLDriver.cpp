@@ -287,9 +287,8 @@ private:
                 row[static_cast<std::size_t>(i)] = Value::Null();
                 continue;
             }
-            row[static_cast<std::size_t>(i)] =
-                PostgreSQLReadValue(pq.PQgetvalue(current_, 0, i), pq.PQgetlength(current_, 0, i),
-                                    columns_[static_cast<std::size_t>(i)].DataType);
+            row[static_cast<std::size_t>(i)] = PostgreSQLReadValue(
+                pq.PQgetvalue(current_, 0, i), pq.PQgetlength(current_, 0, i), columns_[static_cast<std::size_t>(i)]);
         }
     }
 

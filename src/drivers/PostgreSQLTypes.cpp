@@ -2,6 +2,7 @@
 
 #include "drivers/SQLiteTypes.h"
 #include "drivers/ZExactNumeric.h"
+#include "rtl/FloatFormat.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/SysUtils.h"
 
@@ -48,6 +49,13 @@ Value ReadInteger(std::string_view text) {
     Integer value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return Value(value);
+}
+
+// Whether the text is the number and nothing else.
+template <typename Number>
+bool ReadWholeText(std::string_view text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
 }
 
 // Dates, times and time stamps in the ISO style; a zone offset after the time is the session's own zone,
@@ -97,7 +105,11 @@ ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier) {
     case pgInt4: return Column(ftInteger);
     case pgInt8:
     case pgOid: return Column(ftLargeint);
-    case pgFloat4:
+    case pgFloat4: {
+        ZColumnInfo single = Column(ftFloat);
+        single.Single = true;
+        return single;
+    }
     case pgFloat8: return Column(ftFloat);
     case pgNumeric:
         if (modifier < kVarHeader) return ExactNumericColumn(0, 0);
@@ -120,17 +132,20 @@ ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier) {
     }
 }
 
-Value PostgreSQLReadValue(const char* text, int length, TFieldType fieldType) {
+Value PostgreSQLReadValue(const char* text, int length, const ZColumnInfo& column) {
     const std::string_view view(text, static_cast<std::size_t>(length));
+    const TFieldType fieldType = column.DataType;
     switch (fieldType) {
     case ftBoolean: return Value(view == "t");
     case ftSmallint:
     case ftInteger: return ReadInteger<std::int32_t>(view);
     case ftLargeint: return ReadInteger<std::int64_t>(view);
     case ftFloat: {
+        // A server before version 12 writes a single with nine digits (0.100000001), more than it was written with.
+        float single = 0;
+        if (column.Single && ReadWholeText(view, single)) return Value(SingleToDouble(single));
         double value = 0;
-        const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-        if (error == std::errc() && end == view.data() + view.size()) return Value(value);
+        if (!column.Single && ReadWholeText(view, value)) return Value(value);
         return Value(std::string(view));
     }
     case ftBCD:

@@ -40,9 +40,9 @@ enum PostgreSQLType : unsigned {
 // own are read as text.
 ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier);
 
-// The value of a column of that field type from the server's text form of it. A value the field type cannot
+// The value of a column of that type from the server's text form of it. A value the field type cannot
 // hold (a date before year 1 or "infinity", a NaN numeric) is handed on as its text, so nothing is lost.
-Value PostgreSQLReadValue(const char* text, int length, TFieldType fieldType);
+Value PostgreSQLReadValue(const char* text, int length, const ZColumnInfo& column);
 
 // A parameter as the server reads it for a parameter of that type: text, or the raw bytes of a byte
 // string (binary is then true). Dates and times follow the parameter's type, or the value's field type

@@ -18,6 +18,8 @@ struct ZColumnInfo {
     int Precision = 0; // total digits for exact numerics
     bool Required = false;
     bool ReadOnly = false;
+    // A float of four bytes, whose values the driver reads as SingleToDouble gives them.
+    bool Single = false;
 };
 
 // One row of a driver's table listing.

@@ -48,6 +48,15 @@ std::string ExactFloatText(double value) {
     return std::string(buffer, result.ptr);
 }
 
+double SingleToDouble(float value) {
+    if (!std::isfinite(value)) return value;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double widened = 0;
+    std::from_chars(buffer, written.ptr, widened);
+    return widened;
+}
+
 std::string CurrToStr(Currency value) { return CurrToStr(value, DefaultFormatSettings()); }
 
 std::string CurrToStr(Currency value, const FormatSettings& fs) {

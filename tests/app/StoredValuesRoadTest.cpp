@@ -2,7 +2,9 @@
 // (SQLite keeps any value in any column), run through the main window on every server the tests start: each is
 // shown in the grid and exported to every format of the window, and each file is read back by an independent
 // reader. What the reader finds must be the server's own client's text for the value, or the run's end message
-// must count a loss in the value's column: no run fails and no value changes without a word.
+// must count a loss in the value's column: no run fails and no value changes without a word. A single-precision
+// float reads back with the shortest digits that read back as the same single: 0.1, never the 0.100000001490116
+// of its widening to a double.
 //
 // Each server's table holds one column a value, its odd value in row 1 and an ordinary value of the column's
 // type in row 2. The window runs and exports the table once per format, and one test per server checks every
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -49,8 +52,11 @@ struct StoredValue {
     const char* Type;
     const char* Odd;
     const char* Ordinary;
+    // A single-precision float, shown and written with the shortest digits that read back as the same single.
+    bool Single = false;
     // How the server's own functions read the value, where that is not the text its client shows for it (a
-    // time with a zone, which SQLite's date functions read as the instant in UTC).
+    // time with a zone, which SQLite's date functions read as the instant in UTC; a single, which MariaDB's
+    // client rounds to six digits).
     const char* ClientReads = nullptr;
 };
 
@@ -71,7 +77,7 @@ const std::vector<ValuesServer>& Servers() {
          {
              {"at_unix", "DATETIME", "1700000000", "'2024-01-02 10:11:12'"},
              {"at_empty", "DATETIME", "''", "'2024-01-02 10:11:12'"},
-             {"at_zone", "DATETIME", "'2024-01-02 10:11:12.123+02:00'", "'2024-01-02 10:11:12'",
+             {"at_zone", "DATETIME", "'2024-01-02 10:11:12.123+02:00'", "'2024-01-02 10:11:12'", false,
               "strftime('%Y-%m-%d %H:%M:%f', at_zone)"},
              {"at_t", "DATETIME", "'2024-01-02T10:11:12'", "'2024-01-02 10:11:12'"},
              {"at_dash", "DATETIME", "'2024-01-02- 00:00:00.000'", "'2024-01-02 10:11:12'"},
@@ -105,6 +111,9 @@ const std::vector<ValuesServer>& Servers() {
              {"dbl_max", "DOUBLE PRECISION", "1.7976931348623157E308", "1.5"},
              {"dbl_tiny", "DOUBLE PRECISION", "5e-324", "1.5"},
              {"dbl_negzero", "DOUBLE PRECISION", "'-0.0'", "1.5"},
+             {"flt_tenth", "REAL", "0.1", "1.1", true},
+             {"flt_lowest", "REAL", "-3.4028235e38", "123456.789", true},
+             {"flt_tiny", "REAL", "1e-45", "16777217", true},
          }},
         {"MariaDB",
          ClientKind::MariaDB,
@@ -124,6 +133,9 @@ const std::vector<ValuesServer>& Servers() {
              {"dbl_max", "DOUBLE", "1.7976931348623157E308", "1.5"},
              {"dbl_lowest", "DOUBLE", "-1.7976931348623157E308", "1.5"},
              {"dbl_tiny", "DOUBLE", "2.2250738585072014E-308", "1.5"},
+             {"flt_tenth", "FLOAT", "0.1", "1.1", true, "CAST(flt_tenth AS DOUBLE)"},
+             {"flt_lowest", "FLOAT", "-3.4028234e38", "123456.789", true, "CAST(flt_lowest AS DOUBLE)"},
+             {"flt_tiny", "FLOAT", "1e-45", "16777217", true, "CAST(flt_tiny AS DOUBLE)"},
          }},
         {"Firebird",
          ClientKind::Firebird,
@@ -137,6 +149,9 @@ const std::vector<ValuesServer>& Servers() {
              {"dbl_max", "DOUBLE PRECISION", "1.7976931348623157E308", "1.5"},
              {"dbl_lowest", "DOUBLE PRECISION", "-1.7976931348623157E308", "1.5"},
              {"dbl_tiny", "DOUBLE PRECISION", "1.0E-300", "1.5"},
+             {"flt_tenth", "FLOAT", "0.1", "1.1", true},
+             {"flt_lowest", "FLOAT", "-3.4028234e38", "123456.789", true},
+             {"flt_tiny", "FLOAT", "1e-45", "16777217", true},
          }},
     };
     return servers;
@@ -248,6 +263,28 @@ bool SameNumber(Decimal client, Decimal read, const Reading& reading) {
     if (reading.NumberDigits > 0) client = Rounded(client, reading.NumberDigits);
     const Decimal shown = Rounded(read, client.digits.size());
     return shown.negative == client.negative && shown.digits == client.digits && shown.exponent == client.exponent;
+}
+
+// A whole text as a double, or nothing when it is no number.
+std::optional<double> ParseDouble(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return {};
+    return value;
+}
+
+// The number the single of the client's text was written as: the double of the fewest significant digits that
+// read back as the same single. The grid and every file hold it, as text or as the double of a binary format,
+// never the single widened to a double (0.10000000149011612 for 0.1).
+std::optional<double> SingleAsWritten(const std::string& clientText) {
+    const std::optional<double> client = ParseDouble(clientText);
+    if (!client) return {};
+    const auto single = static_cast<float>(*client);
+    for (int digits = 1;; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(single));
+        if (static_cast<float>(std::strtod(text, nullptr)) == single) return std::strtod(text, nullptr);
+    }
 }
 
 // A money value as psql prints it ("-$1,234.56"), as a plain number.
@@ -383,6 +420,10 @@ std::optional<bool> ParseBoolean(const std::string& text) {
 bool SameValue(const std::string& clientText, const std::string& read, const StoredValue& value,
                const Reading& reading) {
     if (clientText == "NULL") return read.empty();
+    if (value.Single) {
+        const std::optional<double> written = SingleAsWritten(clientText);
+        return written && ParseDouble(read) == written;
+    }
     if (clientText == read) return true;
     // Bytes are written as their hexadecimal digits, as the program writes every binary value.
     if (Lower(value.Odd).rfind("x'", 0) == 0 && read == UpperHex(clientText)) return true;

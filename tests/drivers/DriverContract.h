@@ -92,6 +92,11 @@ public:
     virtual std::string DropTable(const std::string& table) const { return "drop table if exists " + table; }
 };
 
+// Single-precision values in a column of the declared type, each read back as the double of the digits it was
+// written with (0.1, not the 0.10000000149011612 of the single widened), rounded to a single's precision where
+// it has more. Size and precision are those of the column's description.
+std::vector<DriverContract::TypeCase> SingleTypeCases(const std::string& declared, int size, int precision);
+
 // A name of this process's own for a table on a server the tests share.
 std::string OwnName(const std::string& name);
 

@@ -117,7 +117,7 @@ public:
         const auto at = [](int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
             return Value::FromDateTime(DateTimeOf(y, m, d, h, n, s, ms));
         };
-        return {
+        std::vector<TypeCase> cases = {
             {"smallint", "", {Value(std::int32_t{-32768})}, ftSmallint, -1, -1, Value(std::int32_t{-32768})},
             {"integer", "", {Value(std::int32_t{2147483647})}, ftInteger, -1, -1, Value(std::int32_t{2147483647})},
             {"bigint", "", {Value(INT64_MIN)}, ftLargeint, -1, -1, Value(INT64_MIN)},
@@ -187,6 +187,8 @@ public:
             {"blob sub_type binary", "", {Value::FromBytes(allBytes)}, ftBlob, -1, -1, Value::FromBytes(allBytes)},
             {"blob sub_type binary", "", {Value::FromBytes("")}, ftBlob, -1, -1, Value::FromBytes("")},
         };
+        for (TypeCase& single : SingleTypeCases("float", -1, -1)) cases.push_back(std::move(single));
+        return cases;
     }
 };
 

@@ -45,6 +45,10 @@ TEST(FreeTDSTypes, ServerTypesMapToFieldsAndWireValuesDecodeWithoutLoss) {
         {"bigint", SYBINT8, 8, 0, 0, Bytes(INT64_MIN), ftLargeint, Value(INT64_MIN)},
         {"float", SYBFLT8, 8, 0, 0, Bytes(1.7976931348623157e308), ftFloat, Value(1.7976931348623157e308)},
         {"real", SYBREAL, 4, 0, 0, Bytes(0.5f), ftFloat, Value(0.5)},
+        // A real keeps the digits it was written with, not those of its widening to a double.
+        {"real 0.1", SYBREAL, 4, 0, 0, Bytes(0.1f), ftFloat, Value(0.1)},
+        {"real 16777217", SYBREAL, 4, 0, 0, Bytes(16777217.0f), ftFloat, Value(16777216.0)},
+        {"real lowest", SYBREAL, 4, 0, 0, Bytes(-3.4028235e38f), ftFloat, Value(-3.4028235e38)},
         {"bit", SYBBIT, 1, 0, 0, "\x01", ftBoolean, Value(true)},
         {"money", SYBMONEY, 8, 0, 0, moneyWire, ftBCD, Value(Currency{money})},
         {"smallmoney", SYBMONEY4, 4, 0, 0, Bytes(std::int32_t{-2147483647 - 1}), ftBCD,

@@ -230,6 +230,7 @@ public:
              Value::FromBytes(Repeated(std::string("\0\xff", 2), 70000))},
             {"enum('small','large')", "'large'", {Value("large")}, ftString, 5, 0, Value("large")},
         };
+        for (TypeCase& single : SingleTypeCases("float", 0, 0)) cases.push_back(std::move(single));
         // Parameters are sent as the field type they are read with.
         for (TypeCase& c : cases)
             if (c.In.DataType == ftUnknown) c.In.DataType = c.FieldType;

@@ -94,7 +94,7 @@ public:
         const std::string text = "Grüße, Москва, 日本語 " + std::string(9000, 'x');
         const Value day = Value::FromDateTime(DateTimeOf(1, 1, 1));
         const Value stamp = Value::FromDateTime(DateTimeOf(2024, 2, 29, 23, 59, 59, 250));
-        return {
+        std::vector<TypeCase> cases = {
             {"bigint", "", {Value(INT64_MIN)}, ftLargeint, -1, -1, Value(INT64_MIN)},
             {"bigint", "", {Value(INT64_MAX)}, ftLargeint, -1, -1, Value(INT64_MAX)},
             {"integer",
@@ -126,6 +126,10 @@ public:
              -1,
              sqlite_ ? Value(-12345.67) : Value(Currency{-123456700})},
         };
+        // The SQLite ODBC driver reports a real as a double; a PostgreSQL real is a single.
+        if (!sqlite_)
+            for (TypeCase& single : SingleTypeCases("real", -1, -1)) cases.push_back(std::move(single));
+        return cases;
     }
 
 private:

@@ -231,6 +231,7 @@ public:
              Value("{\"k\": [1, \"ü\"]}")},
             {"interval", "'1 day 02:00:00'", {Value("1 day 02:00:00")}, ftMemo, 0, 0, Value("1 day 02:00:00")},
         };
+        for (TypeCase& single : SingleTypeCases("real", 0, 0)) cases.push_back(std::move(single));
         // Parameters are sent as the field type they are read with.
         for (TypeCase& c : cases)
             if (c.In.DataType == ftUnknown) c.In.DataType = c.FieldType;

@@ -120,6 +120,38 @@ TEST(ExactFloatTextTest, ReadsBackAsTheSameDouble) {
     }
 }
 
+// A single stands for the number written to get it: the grid's text and a file's exact text show its shortest
+// digits, and the double still reads back as the same single.
+TEST(SingleToDoubleTest, KeepsTheDigitsTheSingleWasWrittenWith) {
+    const float max = std::numeric_limits<float>::max();
+    const struct {
+        float Value;
+        const char* Display;
+        const char* Exact;
+    } cases[] = {
+        {0.1f, "0.1", "0.1"},
+        {1.1f, "1.1", "1.1"},
+        {-max, "-3.4028235E38", "-3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1E-45", "1e-45"},
+        {std::numeric_limits<float>::min(), "1.1754944E-38", "1.1754944e-38"},
+        {16777217.0f, "16777216", "16777216"},
+        {123456.789f, "123456.79", "123456.79"},
+        {-0.0f, "0", "-0"},
+        {std::numeric_limits<float>::infinity(), "INF", "INF"},
+        {-std::numeric_limits<float>::infinity(), "-INF", "-INF"},
+        {std::numeric_limits<float>::quiet_NaN(), "NAN", "NAN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Exact);
+        const double widened = SingleToDouble(c.Value);
+        EXPECT_EQ(FloatToStr(widened, FormatSettings::English()), c.Display);
+        EXPECT_EQ(ExactFloatText(widened), c.Exact);
+        if (!std::isnan(c.Value)) {
+            EXPECT_EQ(static_cast<float>(widened), c.Value);
+        }
+    }
+}
+
 TEST(CurrToStrTest, ShowsUpToFourDecimalsWithoutGrouping) {
     const struct {
         std::int64_t Scaled;
