@@ -355,12 +355,12 @@ void TDBExportToADO::Insert(const std::vector<Value>& row) {
     ++rowsInserted_;
 }
 
-void TDBExportToADO::PostRow() {
-    if (!rowPending_) return;
+bool TDBExportToADO::PostRow() {
+    if (!rowPending_) return true;
     rowPending_ = false;
     try {
         Insert(row_);
-        return;
+        return true;
     } catch (const std::exception& refused) {
         // A column without infinities refuses the row for them: it takes the row
         // with them left empty.
@@ -387,6 +387,7 @@ void TDBExportToADO::PostRow() {
                        {Statistic.RowsWritten + 1, tableName_, rowsInserted_, std::string(refused.what())}));
         for (int k = 0; k < leftOut; ++k) ValueNotWritten(TValueLoss::RowRefused);
     }
+    return true;
 }
 
 void TDBExportToADO::CloseTarget() {

@@ -42,7 +42,7 @@ protected:
     void OpenTable(const std::string& tableName) override;
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
-    void PostRow() override;
+    bool PostRow() override;
 
 private:
     TADOConnection& Connection();

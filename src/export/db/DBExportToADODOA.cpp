@@ -162,8 +162,7 @@ void TDBExportToADODOA::ExportRecord(int record) {
         Statistic.CurrentColumn = static_cast<int>(k);
         SetFieldValue(static_cast<int>(k), cell_);
     }
-    PostRow();
-    ++Statistic.RowsWritten;
+    if (PostRow()) ++Statistic.RowsWritten;
 }
 
 } // namespace velmar

@@ -34,7 +34,8 @@ protected:
     virtual void AppendRow() {}
     // index counts the visible columns.
     virtual void SetFieldValue(int index, const TSMECell& cell) { (void)index, (void)cell; }
-    virtual void PostRow() {}
+    // Whether the table took the row; a row it leaves out has its values counted.
+    virtual bool PostRow() { return true; }
 
     // TableName, or when it is empty the table the source query reads.
     std::string TargetTableName() const;

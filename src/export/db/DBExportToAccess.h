@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace velmar {
 
@@ -39,7 +41,7 @@ protected:
     void OpenTable(const std::string& tableName) override;
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
-    void PostRow() override;
+    bool PostRow() override;
     void ConvertCellText(TSMECell& cell) const override;
 
 private:
@@ -48,8 +50,9 @@ private:
     static bool IsLongField(int daoType);
     // The value SetFieldValue stores for a cell of a column.
     Value CellValue(const TSMEColumn& column, const TSMECell& cell) const;
-    // Makes a cell's number one the field of that DAO type holds, counting what it cannot hold whole.
-    void FitNumber(int type, Value& value);
+    // Makes a cell's number one the field of that DAO type holds, counting what it holds with fewer digits;
+    // why the field holds no value of it at all.
+    std::optional<TValueLoss> FitNumber(int type, Value& value);
     TDAOEngine& DBEngine();
     TDAODatabase& Database();
     TDAORecordset& Recordset();
@@ -60,6 +63,11 @@ private:
     std::unique_ptr<TDAOEngine> engine_;
     std::unique_ptr<TDAODatabase> database_;
     std::unique_ptr<TDAORecordset> recordset_;
+    // The row being added: whether a required field is left without a value, which leaves the row out; the
+    // run's count of values not written before the row, and after each of its fields.
+    bool rowRefused_ = false;
+    int rowLossesBefore_ = 0;
+    std::vector<int> lossesAfterField_;
 };
 
 } // namespace velmar
