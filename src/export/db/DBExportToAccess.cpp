@@ -222,12 +222,7 @@ void TDBExportToAccess::OpenTable(const std::string& tableName) {
     recordset_ = Database().OpenRecordset(tableName, 1, 0, 2);
 }
 
-void TDBExportToAccess::AppendRow() {
-    Recordset().AddNew();
-    rowRefused_ = false;
-    rowLossesBefore_ = Statistic.ValuesNotWritten;
-    lossesAfterField_.clear();
-}
+void TDBExportToAccess::AppendRow() { Recordset().AddNew(); }
 
 void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     TDAORecordset& recordset = Recordset();
@@ -239,14 +234,13 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
         leftOut = TValueLoss::WrongKind;
     else if (!cell.TextEdited)
         leftOut = FitNumber(type, value);
-    if (leftOut) value = Value::Null();
-    if (value.IsNull() && type != dbBoolean && recordset.FieldRequired(index)) {
-        // The table takes no row without a value in a required field: the row is left out and counted, and
-        // the run goes on with the next one.
-        rowRefused_ = true;
-        ValueNotWritten(TValueLoss::RequiredNotHeld);
-    } else if (leftOut) {
-        ValueNotWritten(*leftOut);
+    // A Yes/No field takes a row without a value, which reads back as No.
+    const bool required = type != dbBoolean && recordset.FieldRequired(index);
+    if (leftOut) {
+        value = Value::Null();
+        ValueLeftOut(required, *leftOut);
+    } else if (value.IsNull() && required) {
+        ValueLeftOut(true, TValueLoss::RequiredNotHeld);
     } else if (value.IsNull() && type == dbBoolean) {
         // A Yes/No field cannot hold Null: it reads back as No, which the run counts as a value not written.
         ValueNotWritten(TValueLoss::NullAsNo);
@@ -267,7 +261,6 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     } catch (const std::exception& e) {
         throw Exception(AtCurrentCell(e.what()));
     }
-    lossesAfterField_.push_back(Statistic.ValuesNotWritten);
 }
 
 std::optional<TValueLoss> TDBExportToAccess::FitNumber(int type, Value& value) {
@@ -318,27 +311,15 @@ Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cel
     return cell.Value();
 }
 
-bool TDBExportToAccess::PostRow() {
-    TDAORecordset& recordset = Recordset();
-    if (rowRefused_) {
-        recordset.CancelUpdate();
-        // The row's other values are lost with it; a value already counted for a reason of its own (its
-        // count went up while its cell was written) is not counted again.
-        int before = rowLossesBefore_;
-        for (std::size_t k = 0; k < lossesAfterField_.size(); ++k) {
-            if (lossesAfterField_[k] == before)
-                ValueNotWritten(VisibleColumn(static_cast<int>(k)), TValueLoss::RowRefused);
-            before = lossesAfterField_[k];
-        }
-        return false;
-    }
+void TDBExportToAccess::PostRow() {
     try {
-        recordset.Update(1, false);
+        Recordset().Update(1, false);
     } catch (const std::exception& e) {
         throw Exception(AtCurrentRow(e.what()));
     }
-    return true;
 }
+
+void TDBExportToAccess::CancelRow() { Recordset().CancelUpdate(); }
 
 void TDBExportToAccess::Finish() {
     // Finish puts the run's file under its name or discards it; only then may another run read the file.

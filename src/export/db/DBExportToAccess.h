@@ -7,7 +7,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <vector>
 
 namespace velmar {
 
@@ -41,7 +40,8 @@ protected:
     void OpenTable(const std::string& tableName) override;
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
-    bool PostRow() override;
+    void PostRow() override;
+    void CancelRow() override;
     void ConvertCellText(TSMECell& cell) const override;
 
 private:
@@ -63,11 +63,6 @@ private:
     std::unique_ptr<TDAOEngine> engine_;
     std::unique_ptr<TDAODatabase> database_;
     std::unique_ptr<TDAORecordset> recordset_;
-    // The row being added: whether a required field is left without a value, which leaves the row out; the
-    // run's count of values not written before the row, and after each of its fields.
-    bool rowRefused_ = false;
-    int rowLossesBefore_ = 0;
-    std::vector<int> lossesAfterField_;
 };
 
 } // namespace velmar
