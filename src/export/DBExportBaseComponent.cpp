@@ -353,20 +353,29 @@ void TDBExportBaseComponent::FieldValueText(TField* field, std::string& text) {
 }
 
 void TDBExportBaseComponent::ValueNotWritten(TValueLoss reason) {
-    ++Statistic.ValuesNotWritten;
-    ++Statistic.TotalErrors;
-    if (lossColumn_ == nullptr) {
-        Statistic.Losses.Note({}, reason, 0);
+    if (lossColumn_ != nullptr) {
+        ValueNotWritten(*lossColumn_, reason);
         return;
     }
-    const std::string& name = lossColumn_->FieldName.empty() ? lossColumn_->Title.Caption : lossColumn_->FieldName;
-    Statistic.Losses.Note(name, reason, lossRecord_ + 1);
+    ++Statistic.ValuesNotWritten;
+    ++Statistic.TotalErrors;
+    Statistic.Losses.Note({}, reason, 0);
+}
+
+void TDBExportBaseComponent::ValueNotWritten(const TSMEColumn& column, TValueLoss reason) {
+    ++Statistic.ValuesNotWritten;
+    ++Statistic.TotalErrors;
+    Statistic.Losses.Note(column.FieldName.empty() ? column.Title.Caption : column.FieldName, reason, lossRecord_ + 1);
 }
 
 std::string TDBExportBaseComponent::AtCurrentCell(const std::string& message) const {
     if (lossColumn_ == nullptr) return message;
     const std::string& name = lossColumn_->FieldName.empty() ? lossColumn_->Title.Caption : lossColumn_->FieldName;
     return "Column " + name + ", row " + std::to_string(lossRecord_ + 1) + ": " + message;
+}
+
+std::string TDBExportBaseComponent::AtCurrentRow(const std::string& message) const {
+    return "Row " + std::to_string(lossRecord_ + 1) + ": " + message;
 }
 
 void TDBExportBaseComponent::WalkRecords() {

@@ -103,6 +103,12 @@ protected:
     // Counts a value the target could not hold whole, in the column of the data cell being written (none
     // outside the rows); the run then ends with a message saying how many, where and why.
     void ValueNotWritten(TValueLoss reason);
+    // The same for a value of another column of the record being written.
+    void ValueNotWritten(const TSMEColumn& column, TValueLoss reason);
+    // An error of a value as the user reads it: in which column and row of data it happened.
+    std::string AtCurrentCell(const std::string& message) const;
+    // An error of a whole row of data: which row.
+    std::string AtCurrentRow(const std::string& message) const;
     // Whether the column's date-times keep their time of day in the target; where they do not, the time is
     // counted as dropped whole rather than its fractions of a second.
     virtual bool KeepsTimeOfDay(const TSMEColumn& column) const {
@@ -130,8 +136,6 @@ private:
     void ReleaseRun();
     // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
     void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
-    // A value's conversion error as the user reads it: in which column and row of data it happened.
-    std::string AtCurrentCell(const std::string& message) const;
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;

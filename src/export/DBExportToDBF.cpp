@@ -420,9 +420,12 @@ void TDBExportToDBF::EndFile() {
 
 std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell& cell) {
     const std::string& text = cell.Text;
-    // An empty text stored in a column of another kind is no value of a date, Boolean or number field,
-    // which leaves it blank as it leaves a NULL.
-    if (cell.OtherKind && text.empty() && d.Type != 'C') ValueNotWritten(TValueLoss::WrongKind);
+    // An empty text or bytes stored in a column of another kind are no value of a date, Boolean or number
+    // field, whatever the bytes' hexadecimal digits would read as: the field is left blank as for a NULL.
+    if (cell.OtherKind && (text.empty() || cell.Binary) && d.Type != 'C') {
+        ValueNotWritten(TValueLoss::WrongKind);
+        return std::string(static_cast<std::size_t>(d.Width), d.Type == 'T' ? '\0' : ' ');
+    }
     switch (d.Type) {
     case 'D':
     case 'T': {
@@ -459,7 +462,8 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         if (t.empty()) return std::string(static_cast<std::size_t>(d.Width), ' ');
         double number = 0;
         std::string exact;
-        const bool typed = !cell.WritesText();
+        // A number stored in a column of another kind is that number.
+        const bool typed = !cell.WritesText() || (cell.OtherKind && cell.Value().IsNumeric());
         if (typed && cell.Value().IsNumeric()) {
             number = cell.Value().AsFloat();
             exact = ExactNumberText(cell.Value());
@@ -482,6 +486,12 @@ std::string TDBExportToDBF::FormatValue(const FieldDescriptor& d, const TSMECell
         }
         if (std::string fitting = NumberInField(exact, d.Width, d.Decimals); !fitting.empty())
             return RightAligned(fitting, d.Width);
+        // A value of another kind than the field's is written whole or not at all: rounded to the field's
+        // decimals it would be another number.
+        if (cell.OtherKind) {
+            ValueNotWritten(TValueLoss::WrongKind);
+            return std::string(static_cast<std::size_t>(d.Width), ' ');
+        }
         // What does not fit whole is counted: rounded to the declared decimals where that fits, else
         // marked as an overflow the way dBase marks one.
         ValueNotWritten(TValueLoss::NumberRounded);

@@ -41,6 +41,8 @@ constexpr std::uint32_t FormatCode(int type, int width, int decimals) {
     return static_cast<std::uint32_t>(type << 16 | width << 8 | decimals);
 }
 constexpr int fmtA = 1, fmtF = 5, fmtDate = 20, fmtTime = 21, fmtDateTime = 22;
+// The decimals a variable of fractions shows.
+constexpr int kShownDecimals = 2;
 
 std::string Int32Bytes(std::int32_t v) {
     std::string s(4, '\0');
@@ -165,7 +167,7 @@ void TDBExportToSPSS::BeginTable(int rowCount, int colCount) {
         case ctDateTime: v.Format = FormatCode(fmtDateTime, 24, 3); break;
         case ctDate: v.Format = FormatCode(fmtDate, 11, 0); break;
         case ctTime: v.Format = FormatCode(fmtTime, 12, 3); break;
-        default: v.Format = FormatCode(fmtF, 8, 2); break;
+        default: v.Format = FormatCode(fmtF, 8, kShownDecimals); break;
         }
         variables_.push_back(std::move(v));
     }
@@ -318,10 +320,15 @@ void TDBExportToSPSS::WriteStringCell(const Variable& v, const std::string& text
 
 void TDBExportToSPSS::SpoolMissing() { spool_->Write(std::string(1, kSpoolMissing)); }
 
-void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
+void TDBExportToSPSS::SpoolNumberCell(Variable& v, const TSMECell& cell) {
     const std::string t = Trim(cell.Text);
-    if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || t.empty()) {
-        // A stored text of blanks is no number: missing, as a NULL is, and counted.
+    // A stored number of another kind than its column's is a number to a variable of numbers, which holds
+    // any double; to a date or time variable it would be a moment it never was, and bytes are no number,
+    // whatever their hexadecimal digits read as. A stored text of blanks is no number either.
+    const bool storedNumber = cell.OtherKind && cell.Value().IsNumeric();
+    const bool numbers = v.Kind == ctInteger || v.Kind == ctDouble || v.Kind == ctCurrency;
+    if ((!cell.WritesText() && cell.Value().IsEmptyOrNull()) || t.empty() ||
+        (cell.OtherKind && (cell.Binary || (storedNumber && !numbers)))) {
         if (cell.OtherKind) ValueNotWritten(TValueLoss::WrongKind);
         SpoolMissing();
         return;
@@ -331,8 +338,10 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     // Every value of a numeric variable is a double: one that cannot hold the value's digits gets the
     // nearest it can, and the value is counted as not written whole.
     bool exact = true;
-    const bool typed = HasTypedNumber(cell);
-    switch (v.Kind) {
+    const bool typed = HasTypedNumber(cell) || storedNumber;
+    // A fraction stored in a column of whole numbers is written whole, and the variable shows decimals.
+    const bool fraction = v.Kind == ctInteger && typed && !cell.Value().IsOrdinal();
+    switch (fraction ? ctDouble : v.Kind) {
     case ctInteger: {
         std::int64_t i = 0;
         if (typed)
@@ -351,7 +360,13 @@ void TDBExportToSPSS::SpoolNumberCell(const Variable& v, const TSMECell& cell) {
     case ctCurrency:
         if (typed) {
             value = cell.Value().AsFloat();
-            exact = cell.Value().Type() != VarType::Currency || !HasMoreDigitsThanDouble(cell.Value().AsCurrency());
+            if (cell.Value().IsOrdinal())
+                exact = std::fabs(value) < 0x1p63 && static_cast<std::int64_t>(value) == cell.Value().AsLargeInt();
+            else if (cell.Value().Type() == VarType::Currency)
+                exact = !HasMoreDigitsThanDouble(cell.Value().AsCurrency());
+            if (fraction && value != std::trunc(value) && (v.Format & 0xFF) == 0)
+                v.Format =
+                    FormatCode(fmtF, static_cast<int>(v.Format >> 8 & 0xFF) + 1 + kShownDecimals, kShownDecimals);
         } else if (!cell.WritesText() && cell.Value().Type() == VarType::String &&
                    t.find_first_not_of("-0123456789.") == std::string::npos) {
             // A decimal its driver holds as text because a double would round it: its digits are the value.

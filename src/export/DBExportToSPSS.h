@@ -67,7 +67,7 @@ private:
     void WriteDictionary();
     void WriteVariableRecord(std::int32_t type, std::uint32_t format, const std::string& name,
                              const std::string* label = nullptr);
-    void SpoolNumberCell(const Variable& v, const TSMECell& cell);
+    void SpoolNumberCell(Variable& v, const TSMECell& cell);
     void SpoolMissing();
     void WriteCases();
     void WriteStringCell(const Variable& v, const std::string& text);

@@ -29,6 +29,7 @@ const char* ValueLossText(TValueLoss reason) {
     case TValueLoss::PastLastColumn: return "cells past the format's last column";
     case TValueLoss::EmptyAsNull: return "empty texts stored as NULL in a column that takes no text";
     case TValueLoss::NullAsNo: return "NULLs stored as No in a Yes/No field";
+    case TValueLoss::RequiredNotHeld: return "values a column that requires one could not hold, their rows left out";
     case TValueLoss::RowRefused: break;
     }
     return "values of rows the table refused";

@@ -21,6 +21,7 @@ enum class TValueLoss {
     EmptyAsNull, // an empty text in a column that takes no text, stored as NULL
     NullAsNo, // a NULL in a Yes/No field, which reads back as No
     RowRefused, // the values of a row the table refused
+    RequiredNotHeld, // a value its field cannot hold (or none) in a column that requires one: the row is left out
 };
 
 // The losses of one reason in one column (an empty name: titles, header and footer), with the first row of

@@ -521,6 +521,19 @@ const ByteCase byteCases[] = {
          EXPECT_EQ(f.Cases, 3);
          EXPECT_EQ(w.Statistic.ValuesNotWritten, 3);
      }},
+    // A value of another kind than its column's, as SQLite stores it: a fraction in a column of whole numbers
+    // is a number the variable holds, which then shows decimals; bytes are no number, whatever their
+    // hexadecimal digits spell.
+    {"NumbersStoredInAColumnOfAnotherKindAreWrittenBytesAreNot",
+     {{"I", ftLargeint}, {"K", ftLargeint}},
+     {{std::int64_t{5}, std::int64_t{7}}, {563.52, Value::FromBytes("A")}},
+     [](TDBExportToSPSS&) {},
+     [](const TDBExportToSPSS& w, const SystemFile& f) {
+         EXPECT_EQ(f.Variables.at(0).Format, F(5, 23, 2));
+         EXPECT_EQ(f.Variables.at(1).Format, F(5, 20, 0));
+         EXPECT_EQ(Blocks(f.Data, false), "105 107 253 255 0 0 0 0 | r563.52 \n252 0 0 0 0 0 0 0 |\n");
+         EXPECT_EQ(w.Statistic.ValuesNotWritten, 1);
+     }},
     {"StringOfWidthTen",
      {{"S", ftString, 10}, {"M", ftMemo}},
      {{"ABC", ""}},

@@ -58,7 +58,11 @@ public:
     // Fields(index).Size: the most characters a text field holds, the most bytes
     // of a binary field; 0 for the other types.
     virtual int FieldSize(int index) = 0;
+    // Fields(index).Required: whether the field takes no row without a value.
+    virtual bool FieldRequired(int index) = 0;
     virtual void Update(int updateType, bool force) = 0;
+    // Drops the row AddNew began.
+    virtual void CancelUpdate() = 0;
     virtual void Close() = 0;
 };
 

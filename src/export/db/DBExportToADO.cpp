@@ -221,12 +221,14 @@ void TDBExportToADO::OpenTable(const std::string& tableName) {
     std::string names, markers;
     types_.clear();
     takesEmptyText_.clear();
+    required_.clear();
     for (int k = 0; k < VisibleColumnCount; ++k) {
         const TField& target = *targets[static_cast<std::size_t>(k)];
         names += (k ? ", " : "") + QuoteSQLIdentifier(target.FieldName(), true);
         markers += (k ? ", :p" : ":p") + std::to_string(k);
         types_.push_back(TargetFieldType(VisibleColumn(k)));
         takesEmptyText_.push_back(TakesEmptyText(target));
+        required_.push_back(target.Required());
     }
     columns.Close();
     insert_ = std::make_unique<TADOQuery>(&connection);
@@ -282,13 +284,14 @@ void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
         return;
     }
     const TFieldType type = types_[static_cast<std::size_t>(index)];
+    const bool required = required_[static_cast<std::size_t>(index)];
     if (cell.OtherKind) {
         // A stored value of another kind than its field's goes as its text where the run writes texts; a
         // column of the field's kind holds no value of it.
         if (type == ftString) {
             value = Value(cell.Text);
         } else {
-            ValueNotWritten(TValueLoss::WrongKind);
+            ValueLeftOut(required, TValueLoss::WrongKind);
             value = Value::Null();
         }
         return;
@@ -296,7 +299,7 @@ void TDBExportToADO::SetFieldValue(int index, const TSMECell& cell) {
     if (!cell.WritesText()) {
         // Money past the currency range is counted, not allowed to refuse the whole row.
         if (type == ftCurrency && !FitsCurrency(cell.Value())) {
-            ValueNotWritten(TValueLoss::OutOfRange);
+            ValueLeftOut(required, TValueLoss::OutOfRange);
             value = Value::Null();
             return;
         }
@@ -354,6 +357,8 @@ void TDBExportToADO::Insert(const std::vector<Value>& row) {
     insert_->ExecSQL();
     ++rowsInserted_;
 }
+
+void TDBExportToADO::CancelRow() { rowPending_ = false; }
 
 void TDBExportToADO::PostRow() {
     if (!rowPending_) return;

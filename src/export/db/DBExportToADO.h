@@ -43,6 +43,7 @@ protected:
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;
+    void CancelRow() override;
 
 private:
     TADOConnection& Connection();
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<TADOQuery> insert_;
     std::vector<TFieldType> types_;
     std::vector<bool> takesEmptyText_; // by visible column: its target column
+    std::vector<bool> required_; // by visible column: whether its target column takes no NULL
     std::vector<Value> row_;
     bool rowPending_ = false;
     int rowsInserted_ = 0;

@@ -154,16 +154,40 @@ void TDBExportToADODOA::ExportData() {
     CloseTarget();
 }
 
+void TDBExportToADODOA::ValueLeftOut(bool required, TValueLoss reason) {
+    if (!required) {
+        ValueNotWritten(reason);
+        return;
+    }
+    ValueNotWritten(TValueLoss::RequiredNotHeld);
+    rowLeftOut_ = true;
+}
+
 void TDBExportToADODOA::ExportRecord(int record) {
     AppendRow();
+    rowLeftOut_ = false;
+    const int lossesBefore = Statistic.ValuesNotWritten;
+    lossesAfterCell_.clear();
     for (std::size_t k = 0; k < visible_.size(); ++k) {
         FillDataCell(*visible_[k], record, cell_);
         FinishCell(cell_);
         Statistic.CurrentColumn = static_cast<int>(k);
         SetFieldValue(static_cast<int>(k), cell_);
+        lossesAfterCell_.push_back(Statistic.ValuesNotWritten);
     }
-    PostRow();
-    ++Statistic.RowsWritten;
+    if (!rowLeftOut_) {
+        PostRow();
+        ++Statistic.RowsWritten;
+        return;
+    }
+    CancelRow();
+    // The row's other values are lost with it; one already counted for a reason of its own (the count went
+    // up while its cell was written) is not counted again.
+    int before = lossesBefore;
+    for (std::size_t k = 0; k < lossesAfterCell_.size(); ++k) {
+        if (lossesAfterCell_[k] == before) ValueNotWritten(*visible_[k], TValueLoss::RowRefused);
+        before = lossesAfterCell_[k];
+    }
 }
 
 } // namespace velmar

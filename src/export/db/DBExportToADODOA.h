@@ -35,6 +35,8 @@ protected:
     // index counts the visible columns.
     virtual void SetFieldValue(int index, const TSMECell& cell) { (void)index, (void)cell; }
     virtual void PostRow() {}
+    // Drops the row AppendRow began, which a value left out of a required field leaves out.
+    virtual void CancelRow() {}
 
     // TableName, or when it is empty the table the source query reads.
     std::string TargetTableName() const;
@@ -54,12 +56,20 @@ protected:
     void ConvertCellText(TSMECell& cell) const override;
     // The visible column of a SetFieldValue index.
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
+    // Counts a value SetFieldValue leaves out of its field for that reason. The table takes no row without a
+    // value in a required field: there the value is counted as one the column could not hold, the row is left
+    // out with its other values counted, and the run goes on.
+    void ValueLeftOut(bool required, TValueLoss reason);
 
     void ExportRecord(int record) override;
 
 private:
     std::vector<const TSMEColumn*> visible_;
     TSMECell cell_;
+    // The row being written: whether it is left out, and the run's count of values not written after each
+    // of its cells.
+    bool rowLeftOut_ = false;
+    std::vector<int> lossesAfterCell_;
 };
 
 } // namespace velmar

@@ -228,15 +228,23 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     TDAORecordset& recordset = Recordset();
     const int type = recordset.FieldType(index);
     Value value = CellValue(VisibleColumn(index), cell);
-    if (cell.OtherKind && type != dbText && type != dbMemo && type != dbBinary && type != dbLongBinary) {
+    std::optional<TValueLoss> leftOut;
+    if (cell.OtherKind && type != dbText && type != dbMemo && type != dbBinary && type != dbLongBinary)
         // A stored value of another kind than its field's has no place in a field of the column's kind.
-        ValueNotWritten(TValueLoss::WrongKind);
+        leftOut = TValueLoss::WrongKind;
+    else if (!cell.TextEdited)
+        leftOut = FitNumber(type, value);
+    // A Yes/No field takes a row without a value, which reads back as No.
+    const bool required = type != dbBoolean && recordset.FieldRequired(index);
+    if (leftOut) {
         value = Value::Null();
+        ValueLeftOut(required, *leftOut);
+    } else if (value.IsNull() && required) {
+        ValueLeftOut(true, TValueLoss::RequiredNotHeld);
     } else if (value.IsNull() && type == dbBoolean) {
         // A Yes/No field cannot hold Null: it reads back as No, which the run counts as a value not written.
         ValueNotWritten(TValueLoss::NullAsNo);
     }
-    if (!cell.TextEdited) FitNumber(type, value);
     // A text longer than its field, which may be a table of an earlier run, is cut to what the field holds,
     // as a fixed-width file cuts it, rather than failing the whole run. A text of no more UTF-8 bytes than
     // a memo holds units is not measured.
@@ -248,27 +256,33 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
             ValueNotWritten(TValueLoss::TextCut);
         }
     }
-    recordset.SetFieldValue(index, value);
+    try {
+        recordset.SetFieldValue(index, value);
+    } catch (const std::exception& e) {
+        throw Exception(AtCurrentCell(e.what()));
+    }
 }
 
-void TDBExportToAccess::FitNumber(int type, Value& value) {
-    // Money past the currency range (a double, or the exact text of a decimal) has no Currency value: it is
-    // left Null and counted rather than failing the run.
-    if (type == dbCurrency && !FitsCurrency(value)) {
-        ValueNotWritten(TValueLoss::OutOfRange);
-        value = Value::Null();
-        return;
-    }
+std::optional<TValueLoss> TDBExportToAccess::FitNumber(int type, Value& value) {
+    // Money past the currency range (a double, or the exact text of a decimal) has no Currency value.
+    if (type == dbCurrency && !FitsCurrency(value)) return TValueLoss::OutOfRange;
     // A decimal its driver holds as text because a double would round it goes to a Double field as the
-    // nearest double, counted when that loses a digit of it.
-    if (type != dbDouble || value.Type() != VarType::String) return;
+    // nearest double, counted when that loses a digit of it; one past the doubles' range has none.
+    if (type != dbDouble || value.Type() != VarType::String) return std::nullopt;
     const std::string text = value.AsString();
+    if (text.find_first_not_of("-0123456789.") != std::string::npos) return std::nullopt;
     double number = 0;
-    if (text.find_first_not_of("-0123456789.") != std::string::npos ||
-        std::from_chars(text.data(), text.data() + text.size(), number).ec != std::errc{})
-        return;
+    const std::errc read = std::from_chars(text.data(), text.data() + text.size(), number).ec;
+    if (read == std::errc::result_out_of_range) {
+        // Too small for a double is as near zero as a double comes; too large has no double at all.
+        if (text.find_first_of("123456789") < text.find('.')) return TValueLoss::OutOfRange;
+        number = text.front() == '-' ? -0.0 : 0.0;
+    } else if (read != std::errc{}) {
+        return std::nullopt;
+    }
     if (!DoubleKeepsDecimalText(text, number)) ValueNotWritten(TValueLoss::NumberRounded);
     value = Value(number);
+    return std::nullopt;
 }
 
 void TDBExportToAccess::ConvertCellText(TSMECell& cell) const {
@@ -297,7 +311,15 @@ Value TDBExportToAccess::CellValue(const TSMEColumn& column, const TSMECell& cel
     return cell.Value();
 }
 
-void TDBExportToAccess::PostRow() { Recordset().Update(1, false); }
+void TDBExportToAccess::PostRow() {
+    try {
+        Recordset().Update(1, false);
+    } catch (const std::exception& e) {
+        throw Exception(AtCurrentRow(e.what()));
+    }
+}
+
+void TDBExportToAccess::CancelRow() { Recordset().CancelUpdate(); }
 
 void TDBExportToAccess::Finish() {
     // Finish puts the run's file under its name or discards it; only then may another run read the file.

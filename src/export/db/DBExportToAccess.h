@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace velmar {
 
@@ -40,6 +41,7 @@ protected:
     void AppendRow() override;
     void SetFieldValue(int index, const TSMECell& cell) override;
     void PostRow() override;
+    void CancelRow() override;
     void ConvertCellText(TSMECell& cell) const override;
 
 private:
@@ -48,8 +50,9 @@ private:
     static bool IsLongField(int daoType);
     // The value SetFieldValue stores for a cell of a column.
     Value CellValue(const TSMEColumn& column, const TSMECell& cell) const;
-    // Makes a cell's number one the field of that DAO type holds, counting what it cannot hold whole.
-    void FitNumber(int type, Value& value);
+    // Makes a cell's number one the field of that DAO type holds, counting what it holds with fewer digits;
+    // why the field holds no value of it at all.
+    std::optional<TValueLoss> FitNumber(int type, Value& value);
     TDAOEngine& DBEngine();
     TDAODatabase& Database();
     TDAORecordset& Recordset();

@@ -206,11 +206,15 @@ public:
         return column.Type == TJetType::Text || column.Type == TJetType::Binary ? column.Size : 0;
     }
 
+    bool FieldRequired(int index) override { return Column(index).Required; }
+
     void Update(int, bool) override {
         if (!editing_) throw EJetError("Update without AddNew");
         editing_ = false;
         Appender().Append(row_);
     }
+
+    void CancelUpdate() override { editing_ = false; }
 
     void Close() override {
         editing_ = false;

@@ -459,17 +459,36 @@ TEST_P(ADOWriterTest, EmptyTextsStayEmptyTextsWhereTheColumnHoldsThemAndAreCount
 }
 
 // Money past the currency range, as a float or as the exact text of a decimal, has no currency value for
-// the table's money column: each is left empty and counted, and the run goes on.
+// the table's money column: each is left empty and counted, and the run goes on. Where the column requires
+// a value, the row is left out and its values counted (the SQLite ODBC driver does not tell which columns
+// require one: its table refuses the row, which fails the run naming it).
 TEST_P(ADOWriterTest, MoneyPastTheCurrencyRangeIsLeftEmptyAndCounted) {
+    struct Case {
+        std::string setup; // empty: the writer creates the table
+        std::string stored; // by SQLite, by the server
+        std::string serverStored;
+        int notWritten;
+    };
+    const Case cases[] = {
+        {"", "1|-1.5\n2|NULL\n3|NULL\n4|12345.6789\n", "1|-1.5000\n2|NULL\n3|NULL\n4|12345.6789\n", 2},
+        {"create table \"Export Rows\" (\"ID\" integer, \"MONEY\" numeric(19,4) not null)", "1|-1.5\n4|12345.6789\n",
+         "1|-1.5000\n4|12345.6789\n", 4},
+    };
     auto dataSet = test::OpenDataSet({{"ID", ftInteger}, {"MONEY", ftCurrency}}, {{1, Value(Currency{-15000})},
                                                                                   {2, Value(922337203685477.625)},
                                                                                   {3, Value("92233720368547758.07")},
                                                                                   {4, Value(Currency{123456789})}});
-    Export(*dataSet, "Export Rows");
-    ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
-    EXPECT_EQ(writer_.Statistic.ValuesNotWritten, 2);
-    const std::string stored = Client("select \"MONEY\" from \"Export Rows\" order by \"ID\"");
-    EXPECT_EQ(stored, IsSQLite() ? "-1.5\nNULL\nNULL\n12345.6789\n" : "-1.5000\nNULL\nNULL\n12345.6789\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setup.empty() ? "table created by the writer" : c.setup);
+        if (!c.setup.empty() && IsSQLite()) continue;
+        Exec("drop table if exists \"Export Rows\"");
+        if (!c.setup.empty()) Exec(c.setup);
+        Export(*dataSet, "Export Rows");
+        ASSERT_EQ(writer_.Statistic.Result, erCompleted) << (ui_.Messages.empty() ? "" : ui_.Messages[0].Text);
+        EXPECT_EQ(writer_.Statistic.ValuesNotWritten, c.notWritten);
+        EXPECT_EQ(Client("select \"ID\", \"MONEY\" from \"Export Rows\" order by \"ID\""),
+                  IsSQLite() ? c.stored : c.serverStored);
+    }
 }
 
 // A value its field's declared kind does not describe (SQLite keeps any value in any column) has no place in

@@ -207,14 +207,19 @@ TEST_P(AccessFileTest, MoneyPastTheCurrencyRangeIsCountedNotWritten) {
                  {{Value(Currency{123456789012345678})}, {Value::Null()}, {Value::Null()}, {Value(Currency{-15000})}});
 }
 
-// A wide decimal column (MariaDB's DECIMAL(19,4)) is a Double field: a value a double holds is written
-// whole, and one its driver keeps as text for its digits is the nearest double, counted.
+// A wide decimal column (MariaDB's DECIMAL(19,4), PostgreSQL's numeric) is a Double field: a value a double
+// holds is written whole, and one its driver keeps as text for its digits is the nearest double, counted;
+// one past the doubles' range (a thousand digits) is left NULL and counted, and one below it is zero.
 TEST_P(AccessFileTest, WideDecimalsAreDoublesAndTheirLongValuesCounted) {
-    auto dataSet = test::OpenDataSet({{"AMOUNT", ftFMTBcd}},
-                                     {{Value(99.99)}, {Value("-12345678901234567.8901")}, {Value::Null()}});
+    auto dataSet = test::OpenDataSet({{"AMOUNT", ftFMTBcd}}, {{Value(99.99)},
+                                                              {Value("-12345678901234567.8901")},
+                                                              {Value::Null()},
+                                                              {Value(std::string(1000, '9'))},
+                                                              {Value("0." + std::string(400, '0') + "1")}});
     ASSERT_EQ(Export(*dataSet, "Amounts"), erCompleted);
-    EXPECT_EQ(notWritten_, 1);
-    ExpectColumn("Amounts", "Double", {{Value(99.99)}, {Value(-12345678901234567.8901)}, {Value::Null()}});
+    EXPECT_EQ(notWritten_, 3);
+    ExpectColumn("Amounts", "Double",
+                 {{Value(99.99)}, {Value(-12345678901234567.8901)}, {Value::Null()}, {Value::Null()}, {Value(0.0)}});
 }
 
 // Infinities and NaN are doubles like any other: a Double field holds them, and both readers find them.

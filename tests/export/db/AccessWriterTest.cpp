@@ -46,11 +46,13 @@ public:
     void SetFieldValue(int index, const Value& value) override { row_[index] = value; }
     int FieldType(int index) override { return Field(index).Type; }
     int FieldSize(int index) override { return Field(index).Size; }
+    bool FieldRequired(int index) override { return Field(index).Required; }
     void Update(int updateType, bool force) override {
         log_.calls.push_back("Update(" + std::to_string(updateType) + "," + (force ? "True" : "False") + ")");
         if (static_cast<int>(log_.rows.size()) == log_.failUpdateAt) throw Exception("The field is too small");
         log_.rows.push_back(row_);
     }
+    void CancelUpdate() override { log_.calls.push_back("CancelUpdate"); }
     void Close() override { log_.calls.push_back("Recordset.Close"); }
 
 private:
@@ -472,7 +474,7 @@ TEST_F(AccessWriterTest, FailedPostStopsTheRunAndStillClosesEverythingAndGivesTh
     EXPECT_EQ(dataSet_->RecNo(), recNo);
     EXPECT_THAT(CallsFrom("Recordset.Close"), ElementsAre("Recordset.Close", "Database.Close"));
     ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_THAT(ui.Messages[0].Text, HasSubstr("The field is too small"));
+    EXPECT_THAT(ui.Messages[0].Text, HasSubstr("Row 2: The field is too small"));
 }
 
 TEST_F(AccessWriterTest, MissingTableNameFailsBeforeAnythingIsOpened) {

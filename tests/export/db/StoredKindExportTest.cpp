@@ -42,11 +42,12 @@ struct FormatCase {
 };
 
 // What a format's reader prints and the values the run counts as not written: those of another kind, and
-// any others (a date field keeps no time of day).
+// any others (a date field keeps no time of day); where a case names them, the end message's lines.
 struct Outcome {
     std::string Rows;
     int WrongKind = 0;
     int OtherLosses = 0;
+    std::vector<std::string> Lines = {};
 };
 
 struct SourceCase {
@@ -55,7 +56,7 @@ struct SourceCase {
     std::function<std::optional<std::string>(TZConnection&, const TempFolder&)> Connect;
     std::vector<std::string> Setup;
     const char* Query;
-    std::map<std::string, Outcome> Expected; // by format
+    std::map<std::string, Outcome> Expected; // by format: the formats the source is written to
 };
 
 std::string Printed(const CommandResult& r) { return r.ExitCode == 0 ? r.Output : "reader failed: " + r.Output; }
@@ -278,6 +279,46 @@ const SourceCase sourceCases[] = {
          {"Packet", {"\n", 5}},
          {"Access", {"<NULL>|<NULL>|<NULL>|<NULL>|<NULL>|\n", 5}},
      }},
+    // sqlite3 shows: 1|5|1.5, 2|563.52|2.5, 3|A|A (the bytes 41). A number with a fraction in an INTEGER
+    // column is a number wherever the format holds it whole; bytes are their hexadecimal text where the
+    // format takes text, and never the number their digits spell.
+    {"SQLiteNumbers",
+     ConnectSQLite,
+     {"create table amounts(id INTEGER, n INTEGER NOT NULL, r REAL)",
+      "insert into amounts values(1,5,1.5),(2,563.52,2.5),(3,X'41',X'41')"},
+     "select id as ID, n as N, r as R from amounts order by id",
+     {
+         {"XLS", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|t 41|t 41|\n"}},
+         {"WK1", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|s \"41\"|s \"41\"|\n"}},
+         {"SYLK", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|s \"41\"|s \"41\"|\n"}},
+         {"DBF", {"1|5|1.5|\n2|563.52|2.5|\n3|None|None|\n", 2}},
+         {"SPSS", {"1|5|1.5|\n2|563.52|2.5|\n3| | |\n", 2}},
+         {"SQL", {"1|5|1.5|\n2|563.52|2.5|\n3|b'A'|b'A'|\n"}},
+         {"Text", {"1|5|1.5|\n2|563.52|2.5|\n3|41|41|\n"}},
+         {"Packet", {"ID=1|N=5|R=1.5|\nID=2|R=2.5|\nID=3|\n", 3}},
+         // N is required: a row without a value the field holds is left out, every value of it counted.
+         {"Access",
+          {"1|5|1.5|\n",
+           1,
+           5,
+           {"N: 2 values, values a column that requires one could not hold, their rows left out (first in row 2)",
+            "ID: 2 values, values of rows the table refused (first in row 2)",
+            "R: 1 value, values of rows the table refused (first in row 2)",
+            "R: 1 value, values that are no value of the column's kind (first in row 3)"}}},
+     }},
+    // psql shows 1000 nines in the second row.
+    {"PostgreSQLNumbers",
+     [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "PostgreSQL", dir.Path()); },
+     {},
+     "select 1 as \"ID\", 1.5::numeric as \"N\" union all select 2, repeat('9', 1000)::numeric order by 1",
+     {
+         // The Double field has no value past the doubles' range.
+         {"Access",
+          {"1|1.5|\n2|<NULL>|\n",
+           0,
+           1,
+           {"N: 1 value, numbers past the range of their field, left empty (first in row 2)"}}},
+     }},
 };
 
 struct ExportCase {
@@ -288,7 +329,8 @@ struct ExportCase {
 std::vector<ExportCase> AllCases() {
     std::vector<ExportCase> cases;
     for (const SourceCase& source : sourceCases)
-        for (const FormatCase& format : formatCases) cases.push_back({&source, &format});
+        for (const FormatCase& format : formatCases)
+            if (source.Expected.contains(format.Name)) cases.push_back({&source, &format});
     return cases;
 }
 
@@ -323,6 +365,9 @@ TEST_P(StoredKindExportTest, ValuesReadBackAsStoredOrAreCounted) {
         if (entry.Reason == TValueLoss::WrongKind) wrongKind += entry.Count;
     EXPECT_EQ(wrongKind, expected.WrongKind);
     EXPECT_EQ(w->Statistic.ValuesNotWritten, expected.WrongKind + expected.OtherLosses);
+    if (!expected.Lines.empty()) {
+        EXPECT_EQ(ValueLossLines(w->Statistic.Losses.Entries()), expected.Lines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredKindExportTest, testing::ValuesIn(AllCases()),
