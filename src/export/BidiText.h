@@ -2,24 +2,24 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmar {
 
-// A piece of a line in the order it is drawn: Drawn holds its characters as they are drawn from left to
-// right. A character drawn as another one (an Arabic letter in the joining form of its place in the word,
-// two letters joined in a ligature, a bracket mirrored in right-to-left text) is a piece of its own, whose
-// Stored holds the character or two it stands for, in the order the line stores them; Stored is empty
-// where the piece reads as drawn.
-struct TBidiPiece {
-    std::string Drawn;
-    std::string Stored;
-};
+// A line of UTF-8 text as it is drawn from left to right, by the Unicode bidirectional algorithm: the
+// line's direction taken from its first strong character, right-to-left runs reversed, mirrored brackets
+// swapped, and Arabic letters in their joining forms and ligatures.
+std::string VisualLine(std::string_view line);
 
-// A line of UTF-8 text in the pieces it is drawn in from left to right, by the Unicode bidirectional
-// algorithm: the line's direction taken from its first strong character, right-to-left runs reversed,
-// mirrored brackets swapped, and Arabic letters in their joining forms. The pieces' Drawn texts joined are
-// the whole line as drawn.
-std::vector<TBidiPiece> VisualPieces(std::string_view line);
+// Left-to-right letters less right-to-left ones: how a text extractor that sees no paragraph directions
+// tells whether a page runs from the left (zero or more) or from the right.
+int LeftToRightBalance(std::string_view text);
+
+// The characters of a line in the order that gives it back as stored to such an extractor, which reads a
+// line from left to right and turns it around run by run: on a page it takes as running from the left,
+// each right-to-left run (from a right-to-left letter to the last one before a left-to-right letter or a
+// digit) is turned around; on a page from the right, each left-to-right run is, and then the whole line.
+// The extractor takes the blanks and punctuation after a run into it, so a directional mark closes a run
+// that they follow.
+std::string ExtractionOrder(std::string_view line, bool leftToRightPage);
 
 } // namespace velmar

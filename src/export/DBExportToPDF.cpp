@@ -22,6 +22,9 @@ namespace {
 constexpr int kBottomMargin = 10;
 // A width no line reaches.
 constexpr double kUnbounded = 1e12;
+// Stands for a right-to-left line's actual text in a page's content until the page ends; PDF strings
+// escape every control character, so no other byte of the content is one.
+constexpr char kActualTextMark = '\x01';
 
 std::string Fraction(int component) {
     char digits[16];
@@ -57,7 +60,7 @@ void TDBExportToPDF::ConvertCellText(TSMECell& cell) const {
     if (CharacterSet != csANSI_WINDOWS) TDBExportToCellFile::ConvertCellText(cell);
 }
 
-bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Piece& piece) {
+bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Line& line) {
     std::string bytes = text;
     bool lost = false;
     // The OEM and EBCDIC sets have made their bytes already, and every encoding holds ASCII.
@@ -68,13 +71,13 @@ bool TDBExportToPDF::EncodeText(const std::string& text, const TFont& font, RowC
         bytes = Utf8ToCodePage(text, page != 0 ? page : symbolPage);
         if (CodePageToUtf8(bytes, page != 0 ? page : symbolPage) != text) {
             lost = page == 0;
-            if (page != 0) piece.Runs = unicodeFonts_.Runs(*this, font, text, lost);
+            if (page != 0) line.Runs = unicodeFonts_.Runs(*this, font, text, lost);
             // Without any face to draw from, the text keeps what the encoding holds of it.
-            if (!piece.Runs.empty()) return lost;
+            if (!line.Runs.empty()) return lost;
         }
     }
     entry.FontIndex = fonts_.AddFont(*this, font);
-    piece.Text = PDFString(bytes);
+    line.Text = PDFString(bytes);
     return lost;
 }
 
@@ -304,24 +307,29 @@ void TDBExportToPDF::WriteCell(const TSMECell& cell) {
         const int leading = std::max(cellFont.Size + 2, 1);
         const int room = Layout == elReversedColumnar ? 20 : pageHeight_ - 20 - kBottomMargin;
         const int maxLines = 1 + std::max(0, room - 20) / leading;
-        // A number broken over lines would read as other numbers: it keeps one line, cut at the cell's
-        // edge when wider. So does a decimal held as its text because a double would round it.
+        // A number broken over lines, or cut at its cell's edge, would read as other numbers: it keeps one
+        // line, and one wider than its cell is drawn as marks across the cell, as spreadsheets draw it, and
+        // counted. So is a decimal held as its text because a double would round it.
         const bool number = cell.Type == ctInteger || cell.Type == ctDouble || cell.Type == ctCurrency ||
                             (!cell.WritesText() && IsNumericFieldClass(cell.Field));
         const double width = entry.Right - entry.X - 2;
-        const TPDFTextLines laid =
-            layout_.Lines(cellFont, cell.Text, number ? kUnbounded : width, maxLines, CharacterSet == csANSI_WINDOWS);
         entry.Clip = entry.Clip && number && layout_.Width(cellFont, cell.Text) > width;
+        // The marks keep the three blanks from the next cell that readers of the page's text take for a
+        // cell's end.
+        std::string shown = cell.Text;
+        if (entry.Clip) {
+            const double markRoom = width - layout_.Width(cellFont, "   ");
+            shown.assign(static_cast<std::size_t>(std::max(1.0, std::floor(markRoom / layout_.Width(cellFont, "#")))),
+                         '#');
+        }
+        const TPDFTextLines laid =
+            layout_.Lines(cellFont, shown, number ? kUnbounded : width, maxLines, CharacterSet == csANSI_WINDOWS);
         bool lost = laid.Cut || laid.Marks || entry.Clip;
         for (const std::string& text : laid.Lines) {
-            const std::vector<TBidiPiece> pieces =
-                laid.RightToLeft && IsValidUtf8(text) ? VisualPieces(text) : std::vector<TBidiPiece>{{text, {}}};
-            std::vector<RowCell::Piece>& line = entry.Lines.emplace_back();
-            for (const TBidiPiece& drawn : pieces) {
-                RowCell::Piece& piece = line.emplace_back();
-                if (EncodeText(drawn.Drawn, cellFont, entry, piece)) lost = true;
-                if (!drawn.Stored.empty()) piece.ActualText = PDFString(Utf16TextString(drawn.Stored));
-            }
+            RowCell::Line& line = entry.Lines.emplace_back();
+            line.RightToLeft = laid.RightToLeft && IsValidUtf8(text);
+            line.Stored = text;
+            if (EncodeText(line.RightToLeft ? VisualLine(text) : text, cellFont, entry, line)) lost = true;
         }
         if (lost) ValueNotWritten(laid.Cut || entry.Clip ? TValueLoss::TextCut : TValueLoss::Characters);
         rowHeight_ = std::max(rowHeight_, 20 + (static_cast<int>(laid.Lines.size()) - 1) * leading);
@@ -376,22 +384,23 @@ void TDBExportToPDF::DrawRowCell(const RowCell& cell, int top, int height) {
         if (cell.Colored) WriteString(ColorOperator(cell.FontColor, true));
         const std::string size = " " + std::to_string(cell.FontSize);
         int y = top - 15;
-        for (const std::vector<RowCell::Piece>& line : cell.Lines) {
-            bool placed = false;
-            for (const RowCell::Piece& piece : line) {
-                if (piece.Text.empty() && piece.Runs.empty()) continue;
-                if (!placed) MoveText(group, cell.X + 1, y);
-                placed = true;
-                if (!piece.ActualText.empty()) WriteString("/Span << /ActualText (" + piece.ActualText + ") >> BDC");
-                if (!piece.Text.empty()) {
-                    SetFont(group, "/F" + std::to_string(cell.FontIndex) + size);
-                    WriteString("(" + piece.Text + ") Tj");
+        for (const RowCell::Line& line : cell.Lines) {
+            if (!line.Text.empty() || !line.Runs.empty()) {
+                MoveText(group, cell.X + 1, y);
+                group.Balance += LeftToRightBalance(line.Stored);
+                if (line.RightToLeft) {
+                    WriteString(std::string("/Span << /ActualText (") + kActualTextMark + ") >> BDC");
+                    group.RightToLeftLines.push_back(line.Stored);
                 }
-                for (const TPDFGlyphRun& run : piece.Runs) {
+                if (!line.Text.empty()) {
+                    SetFont(group, "/F" + std::to_string(cell.FontIndex) + size);
+                    WriteString("(" + line.Text + ") Tj");
+                }
+                for (const TPDFGlyphRun& run : line.Runs) {
                     SetFont(group, "/U" + std::to_string(run.Font) + size);
                     WriteString("<" + run.Glyphs + "> Tj");
                 }
-                if (!piece.ActualText.empty()) WriteString("EMC");
+                if (line.RightToLeft) WriteString("EMC");
             }
             y -= cell.FontSize + 2;
         }
@@ -476,6 +485,8 @@ void TDBExportToPDF::BeginPage() {
         group.Font.clear();
         group.RowLines.clear();
         group.ColumnLines.clear();
+        group.Balance = 0;
+        group.RightToLeftLines.clear();
     }
     reserved_ = ReservePage();
     toBuffer_ = true;
@@ -507,11 +518,28 @@ void TDBExportToPDF::EndPage() {
         toBuffer_ = true;
         target_ = static_cast<int>(&group - groups_.data());
         FinishDrawing(group);
+        WriteRightToLeftLines(group);
         toBuffer_ = false;
         WritePage(first ? reserved_ : ReservePage(), group);
         first = false;
         group.Content.clear();
     }
+}
+
+void TDBExportToPDF::WriteRightToLeftLines(ColumnGroup& group) {
+    if (group.RightToLeftLines.empty()) return;
+    const bool leftToRight = group.Balance >= 0;
+    std::string content;
+    content.reserve(group.Content.size());
+    std::size_t from = 0;
+    for (const std::string& line : group.RightToLeftLines) {
+        const std::size_t at = group.Content.find(kActualTextMark, from);
+        content.append(group.Content, from, at - from);
+        content += PDFString(Utf16TextString(ExtractionOrder(line, leftToRight)));
+        from = at + 1;
+    }
+    content.append(group.Content, from);
+    group.Content = std::move(content);
 }
 
 void TDBExportToPDF::WritePage(const PageObjects& objects, const ColumnGroup& group) {

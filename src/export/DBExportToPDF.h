@@ -90,6 +90,11 @@ private:
         // spans that meet joined.
         std::vector<int> RowLines = {};
         std::map<int, std::vector<std::pair<int, int>>> ColumnLines = {};
+        // Left-to-right letters less right-to-left ones of the page's text, which tells extractors the
+        // direction of the whole page, and the page's right-to-left lines as stored. Their actual texts
+        // depend on that direction, so the content holds kActualTextMark for each until the page ends.
+        int Balance = 0;
+        std::vector<std::string> RightToLeftLines = {};
     };
     // The object numbers of one page.
     struct PageObjects {
@@ -127,24 +132,24 @@ private:
         int FontIndex = 0, FontSize = 0;
         TColor FontColor = clBlack;
         bool Colored = false;
-        // A piece of a line, drawn in one font encoding.
-        struct Piece {
+        // A line of the cell as drawn from left to right.
+        struct Line {
             std::string Text; // escaped for a PDF string
             // A text the font's encoding cannot hold, drawn from Unicode faces instead of Text.
             std::vector<TPDFGlyphRun> Runs;
-            // A character drawn as another (an Arabic letter in a joining form, a ligature, a bracket
-            // mirrored in right-to-left text): the character or two it stands for, as an escaped PDF
-            // string of UTF-16, which readers search and copy in place of the glyph drawn; empty where the
-            // piece reads as drawn.
-            std::string ActualText;
+            // The line as stored, which readers search and copy.
+            std::string Stored;
+            // Right-to-left text, drawn in reading order: readers take Stored from the line's actual text.
+            bool RightToLeft = false;
         };
-        // The pieces of each line from left to right; a line drawn as stored is one piece.
-        std::vector<std::vector<Piece>> Lines;
+        std::vector<Line> Lines;
     };
-    // A piece from the font's 8-bit encoding where it holds the whole piece, else from Unicode faces; true
+    // A line from the font's 8-bit encoding where it holds the whole line, else from Unicode faces; true
     // when some of it could not be drawn.
-    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Piece& piece);
+    bool EncodeText(const std::string& text, const TFont& font, RowCell& entry, RowCell::Line& line);
     void DrawRowCell(const RowCell& cell, int top, int height);
+    // Puts the actual text of each right-to-left line in place of its mark in the page's content.
+    static void WriteRightToLeftLines(ColumnGroup& group);
     void ClipToCell(const RowCell& cell, int top, int height);
 
     struct Picture {

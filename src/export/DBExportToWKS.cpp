@@ -11,7 +11,8 @@ namespace velmar {
 namespace {
 
 constexpr int maxColumns = 256;
-constexpr int maxRows = 65536;
+// The row numbers are 16 bits, but readers of these sheets take them as signed and stop before 32,768 rows.
+constexpr int maxRows = 32767;
 constexpr std::size_t maxLabel = 255;
 
 char AlignmentPrefix(TAlignment alignment) {
@@ -25,6 +26,8 @@ char AlignmentPrefix(TAlignment alignment) {
 } // namespace
 
 TDBExportToWKS::TDBExportToWKS() { SetTableType(teWKS); }
+
+int TDBExportToWKS::MaxRowsPerFile() const { return maxRows; }
 
 void TDBExportToWKS::BeginFile() {
     TDBExportToCellFile::BeginFile();
@@ -70,7 +73,7 @@ bool TDBExportToWKS::AppendLabel(char prefix, const std::string& text) {
 }
 
 void TDBExportToWKS::WriteCell(const TSMECell& cell) {
-    // Row numbers are 16 bits: a larger sheet stops rather than overwrite its first rows.
+    // Records go on in further files; only header and footer lines that fill a sheet alone get here.
     if (cell.Row >= maxRows) throw Exception(TooManyRowsMessage());
     if (!FitsColumns(cell, maxColumns)) return;
     TDBExportToCellFile::WriteCell(cell);

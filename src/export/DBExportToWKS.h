@@ -7,7 +7,7 @@
 namespace velmar {
 
 // One worksheet per file as little-endian records of the 1-2-3 worksheet format: BOF, the range, one
-// record per cell and EOF. TDBExportToQuattro changes the version, the cell format byte and the label
+// record per cell and EOF. A file holds at most 32,767 rows, so a longer run goes on in further files. TDBExportToQuattro changes the version, the cell format byte and the label
 // layout and adds column widths.
 class TDBExportToWKS : public TDBExportToCellFile {
 public:
@@ -29,6 +29,7 @@ protected:
 
     // The range record gives the last row before the first cell.
     bool NeedsRecordCount() const override { return true; }
+    int MaxRowsPerFile() const override;
     void BeginFile() override;
     void EndFile() override;
     void BeginTable(int rowCount, int colCount) override;
@@ -41,7 +42,7 @@ protected:
     // 255 bytes, the text cut so the terminator stays; false when the text was cut.
     virtual bool AppendLabel(char prefix, const std::string& text);
     virtual const char* TooManyRowsMessage() const {
-        return "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows";
+        return "Lotus 1-2-3 spreadsheet can not contain more than 32767 rows";
     }
 
     std::string record_; // the record being built, handed on whole
@@ -59,7 +60,7 @@ protected:
     // Prefix, an 8-bit length and the text, cut to 255 bytes.
     bool AppendLabel(char prefix, const std::string& text) override;
     const char* TooManyRowsMessage() const override {
-        return "Quattro Pro spreadsheet can not contain more than 65536 rows";
+        return "Quattro Pro spreadsheet can not contain more than 32767 rows";
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ReadBack.h"
 #include "export/DBExportToPDF.h"
 #include "rtl/DateTime.h"
+#include "rtl/Unicode.h"
 #include "support/FormatSettingsGuard.h"
 
 #include <gtest/gtest.h>
@@ -377,12 +378,12 @@ TEST_F(PDFExportTest, TextBeyondTheEncodingIsDrawnFromUnicodeFaces) {
     }
 }
 
-// A number keeps one line, since its pieces would read as other numbers: one wider than its cell stays
-// whole for text extraction, draws nothing over the next column and is counted.
+// A number keeps one line, since its pieces would read as other numbers: one wider than its cell draws
+// nothing over the next column and is counted.
 TEST_F(PDFExportTest, WideNumberIsCutAtItsCellsEdge) {
     auto ds = OpenDataSet({{"N", ftFloat}, {"B", ftString, 3}}, {{1.7976931348623157e308, ""}, {1.5, ""}});
     const Checked c = Export(*ds);
-    EXPECT_NE(c.text.find("1.7976931348623157E308"), std::string::npos) << c.text;
+    EXPECT_NE(c.text.find("1.5"), std::string::npos) << c.text;
     EXPECT_EQ(c.notWritten, 1);
     // Column N is 80 points wide from x = 10; B starts at 90 and is empty.
     const RenderedPage page = RenderFirstPage(dir_.File("out.pdf"), dir_.Path().string());
@@ -434,6 +435,27 @@ TEST_F(PDFExportTest, DateColumnsReadAsCellsOfTheirOwn) {
         << c.text;
 }
 
+// The characters a page's content draws, in the order drawn, read through the Unicode maps of its faces.
+std::string DrawnText(const std::string& inflated) {
+    std::map<std::string, std::string> glyphs; // glyph number to UTF-16, both in hexadecimal digits
+    const std::regex entry("<([0-9A-F]{4})> <([0-9A-F]{4,8})>\r?\n");
+    for (auto it = std::sregex_iterator(inflated.begin(), inflated.end(), entry); it != std::sregex_iterator(); ++it)
+        glyphs[(*it)[1]] = (*it)[2];
+    std::string drawn;
+    const std::regex run("<([0-9A-F]+)> Tj");
+    for (auto it = std::sregex_iterator(inflated.begin(), inflated.end(), run); it != std::sregex_iterator(); ++it) {
+        const std::string hex = (*it)[1];
+        std::u16string units;
+        for (std::size_t i = 0; i + 4 <= hex.size(); i += 4) {
+            const std::string& unicode = glyphs[hex.substr(i, 4)];
+            for (std::size_t j = 0; j + 4 <= unicode.size(); j += 4)
+                units += static_cast<char16_t>(std::stoi(unicode.substr(j, 4), nullptr, 16));
+        }
+        drawn += Utf16ToUtf8(units);
+    }
+    return drawn;
+}
+
 // Right-to-left text is drawn in reading order, Arabic in its joining forms: a line that starts in Hebrew
 // or Arabic runs from the right, so its Latin word stands left of it. Marks over letters, which are drawn
 // beside them, are counted.
@@ -452,18 +474,17 @@ TEST_F(PDFExportTest, RightToLeftTextIsDrawnInReadingOrder) {
         auto ds = OpenDataSet({{"TEXT", ftString, 20}}, {{c.text}});
         const Checked out = Export(*ds);
         EXPECT_EQ(out.notWritten, c.notWritten) << c.name;
-        const std::vector<PlacedWord> words = PlacedWords(dir_.File("out.pdf"));
-        ASSERT_EQ(words.size(), 2u) << c.name << "\n" << out.text;
-        const PlacedWord& latin = words[0].Text == "abc" ? words[0] : words[1];
-        const PlacedWord& script = words[0].Text == "abc" ? words[1] : words[0];
-        EXPECT_LT(latin.XMax, script.XMin) << c.name << "\n" << out.text;
+        const std::string drawn = DrawnText(out.inflated);
+        EXPECT_EQ(drawn.rfind("abc ", 0), 0u) << c.name << "\n" << drawn;
+        EXPECT_EQ(drawn.find("abc", 1), std::string::npos) << c.name << "\n" << drawn;
         EXPECT_EQ(std::regex_search(out.inflated, std::regex("<[0-9A-F]{4}> <FE[89A-F][0-9A-F]>")), c.joined) << c.name;
     }
 }
 
-// Text as pdftotext reads it, without the embedding marks it puts around runs of each direction.
+// Text as pdftotext reads it, without the embedding marks it puts around runs of each direction and the
+// directional marks that close runs, which show nothing.
 std::string WithoutEmbeddingMarks(std::string text) {
-    for (const char* mark : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E"})
+    for (const char* mark : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E", "\u200E", "\u200F"})
         for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 3);
     return text;
 }
@@ -496,6 +517,75 @@ TEST_F(PDFExportTest, RightToLeftTextReadsBackAsStored) {
             at = read.find(word, at);
             EXPECT_NE(at, std::string::npos) << c.name << ": " << word << "\n" << out.text;
         }
+    }
+}
+
+// The lines of pdftotext's reading that hold anything but blanks and form feeds, each without the blanks
+// around it.
+std::vector<std::string> ReadLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(WithoutEmbeddingMarks(text));
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t first = line.find_first_not_of(" \f");
+        if (first != std::string::npos) lines.push_back(line.substr(first, line.find_last_not_of(" \f") - first + 1));
+    }
+    return lines;
+}
+
+// Each line of right-to-left text reads back whole as stored: ligatures as their two letters in order, and the
+// runs of a mixed line in their order with the blanks between them where they stood, on a page readers take
+// as running from the left (a table whose other texts are Latin) and on a page from the right (the line
+// alone, where it has more right-to-left letters than left-to-right ones).
+TEST_F(PDFExportTest, RightToLeftLinesReadBackAsStored) {
+    const std::string cases[] = {
+        "\u0627\u0644\u0633\u0644\u0627\u0645", // lam-alef within a word
+        "\u0644\u0627 \u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645",
+        "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+        "\u0633\u0644\u0627\u0645 abc",
+        "abc \u0633\u0644\u0627\u0645",
+        "abc \u05E9\u05DC\u05D5\u05DD def",
+        "\u0645\u0631\u062D\u0628\u0627 abc \u0628\u0627\u0644\u0639\u0627\u0644\u0645",
+        "\u05E9\u05DC\u05D5\u05DD abc 123",
+        "\u0627\u0644\u0633\u0639\u0631 123 \u062F\u064A\u0646\u0627\u0631",
+        "\u05E9\u05DC\u05D5\u05DD (\u05E2\u05D5\u05DC\u05DD)",
+    };
+    ListDataSet::Rows rows;
+    for (const std::string& text : cases) rows.push_back({text, "Latin name"});
+    auto table = OpenDataSet({{"TEXT", ftString, 40}, {"NAME", ftString, 12}}, rows);
+    const Checked c = Export(*table, [](TDBExportToPDF& w) { w.AddTitle = true; });
+    EXPECT_EQ(c.notWritten, 0);
+    const std::string plain = RunCommand("pdftotext " + ShellQuote(dir_.File("out.pdf")) + " -").Output;
+    const std::vector<std::string> lines = ReadLines(plain);
+    for (const std::string& text : cases)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << "in a table: " << text << "\n" << plain;
+
+    for (const std::string& text : cases) {
+        auto alone = OpenDataSet({{"TEXT", ftString, 40}}, {{text}});
+        const Checked one = Export(*alone);
+        EXPECT_EQ(ReadLines(one.text), std::vector<std::string>{text}) << "alone: " << text << "\n" << one.text;
+    }
+}
+
+// A number wider than its cell never shows as another number: the page draws marks across the cell in its
+// place, as spreadsheets do, and counts it; the next cell stays apart.
+TEST_F(PDFExportTest, WideNumberIsDrawnAsMarks) {
+    const struct {
+        const char* name;
+        Value value;
+        TFieldType type;
+    } cases[] = {
+        {"Exponent", 1.23456789012346e19, ftFloat},
+        {"NegativeExponent", -1.23456789012346e-300, ftFloat},
+        {"Currency", Currency{-9223372036854775807}, ftCurrency},
+    };
+    for (const auto& c : cases) {
+        auto ds = OpenDataSet({{"N", c.type}, {"B", ftString, 3}}, {{c.value, "b"}});
+        const Checked out = Export(*ds);
+        EXPECT_EQ(out.notWritten, 1) << c.name;
+        EXPECT_TRUE(std::regex_search(out.inflated, std::regex("\\(#{10,}\\) Tj"))) << c.name;
+        const std::vector<std::string> lines = ReadLines(out.text);
+        ASSERT_EQ(lines.size(), 1u) << c.name << "\n" << out.text;
+        EXPECT_TRUE(std::regex_match(lines[0], std::regex("#{10,} {2,}b"))) << c.name << "\n" << out.text;
     }
 }
 

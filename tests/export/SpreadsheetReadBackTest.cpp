@@ -575,6 +575,13 @@ INSTANTIATE_TEST_SUITE_P(Readers, SpreadsheetColumnLimitTest,
                                          ColumnLimitCase{"SylkSheetJS", Format::SLK, Reader::SheetJS, 300}),
                          [](const testing::TestParamInfo<ColumnLimitCase>& p) { return std::string(p.param.name); });
 
+// A column N holding 0, 1, 2 and so on.
+std::unique_ptr<ListDataSet> CountingRows(int count) {
+    ListDataSet::Rows rows;
+    for (int i = 0; i < count; ++i) rows.push_back({i});
+    return OpenDataSet({{"N", ftInteger}}, rows);
+}
+
 // The cell records reach 16,384 rows, and readers show no more: a longer run goes on in further files named
 // as RowsPerFile names its parts, each with its title row, and the end message names them all.
 TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
@@ -583,11 +590,7 @@ TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
     RecordingUserInterface ui;
     TempFolder dir;
     const int records = 40000;
-    auto ds = OpenDataSet({{"N", ftInteger}}, [] {
-        ListDataSet::Rows rows;
-        for (int i = 0; i < 40000; ++i) rows.push_back({i});
-        return rows;
-    }());
+    auto ds = CountingRows(records);
     TDBExportToXLS w;
     UseDataSet(w, *ds);
     w.AddTitle = true;
@@ -615,6 +618,75 @@ TEST(XlsRowLimitTest, RowsPastTheReadersLimitGoOnInFurtherFiles) {
             << files[i];
     }
 }
+
+struct RowLimitCase {
+    const char* name;
+    Format format;
+    Reader reader;
+};
+
+class WorksheetRowLimitTest : public testing::TestWithParam<RowLimitCase> {};
+
+// Readers of Lotus and Quattro sheets stop before the 16-bit row numbers do: a longer run goes on in further
+// files, each with its title row, so that the reader finds every record, in order, and the end message
+// names every file.
+TEST_P(WorksheetRowLimitTest, EveryRowIsReadBackAcrossTheFiles) {
+    const RowLimitCase& c = GetParam();
+    if (const std::string missing = MissingReader(c.reader); !missing.empty()) GTEST_SKIP() << missing;
+    FormatSettingsGuard guard;
+    RecordingUserInterface ui;
+    TempFolder dir;
+    const int records = 40000;
+    auto ds = CountingRows(records);
+    auto w = MakeWriter(c.format);
+    UseDataSet(*w, *ds);
+    w->AddTitle = true;
+    w->Options.Include(soShowMessage);
+    w->FileName = dir.File(c.format == Format::WK1 ? "rows.wk1" : "rows.wq1");
+    w->Execute();
+    ASSERT_EQ(w->Statistic.Result, erCompleted);
+    EXPECT_EQ(w->Statistic.ValuesNotWritten, 0);
+
+    std::vector<std::string> files;
+    for (int part = 0; std::filesystem::exists(PartFileName(w->FileName, part)); ++part)
+        files.push_back(PartFileName(w->FileName, part));
+    ASSERT_GT(files.size(), 1u);
+    std::string names;
+    for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;
+    ASSERT_EQ(ui.Messages.size(), 1u);
+    EXPECT_EQ(ui.Messages[0].Text, "The " + names + " file was successfully generated with exported data.");
+
+    std::vector<int> read;
+    for (const std::string& file : files) {
+        std::istringstream cells(ReadCellsAsPrinted(c.reader, file, dir));
+        std::string title;
+        std::getline(cells, title);
+        EXPECT_EQ(title + "\n", Cell(0, 0, 's', Json("N"))) << file;
+        int lastRow = 0;
+        for (std::string line; std::getline(cells, line);) {
+            int row = 0, col = 0;
+            char kind = 0;
+            double value = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "%d\t%d\t%c\t%lf", &row, &col, &kind, &value), 4)
+                << file << ": " << line;
+            EXPECT_EQ(row, lastRow + 1) << file << ": " << line;
+            lastRow = row;
+            read.push_back(static_cast<int>(value));
+        }
+    }
+    ASSERT_EQ(static_cast<int>(read.size()), records);
+    for (int i = 0; i < records; ++i)
+        if (read[static_cast<std::size_t>(i)] != i)
+            FAIL() << "record " << i << " reads " << read[static_cast<std::size_t>(i)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, WorksheetRowLimitTest,
+                         testing::Values(RowLimitCase{"Wk1LibreOffice", Format::WK1, Reader::LibreOffice},
+                                         RowLimitCase{"Wk1Gnumeric", Format::WK1, Reader::Gnumeric},
+                                         RowLimitCase{"Wk1SheetJS", Format::WK1, Reader::SheetJS},
+                                         RowLimitCase{"Wq1LibreOffice", Format::WQ1, Reader::LibreOffice},
+                                         RowLimitCase{"Wq1SheetJS", Format::WQ1, Reader::SheetJS}),
+                         [](const testing::TestParamInfo<RowLimitCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace velmar::test

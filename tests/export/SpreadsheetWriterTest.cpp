@@ -293,23 +293,26 @@ struct RowLimitCase {
 
 class RowLimitTest : public testing::TestWithParam<RowLimitCase> {};
 
+// Records past a sheet's last row go on in further files, but header lines that leave no row for a record
+// stop the run rather than lose it.
 TEST_P(RowLimitTest, TheRowAfterTheLastStopsTheRun) {
     const RowLimitCase& c = GetParam();
     FormatSettingsGuard guard;
     RecordingUserInterface ui;
     TempFolder dir;
-    for (const int rows : {65536, 65537}) {
+    for (const int headerLines : {32766, 32767}) {
         ui.Messages.clear();
-        auto ds = Numbers(rows);
+        auto ds = Numbers(1);
         auto w = c.make();
         UseDataSet(*w, *ds);
+        w->Header.assign(static_cast<std::size_t>(headerLines), "line");
         w->Options.Include(soShowMessage);
-        w->FileName = dir.File("rows" + std::to_string(rows));
+        w->FileName = dir.File("rows" + std::to_string(headerLines));
         w->Execute();
-        if (rows == 65536) {
-            EXPECT_EQ(w->Statistic.Result, erCompleted) << rows;
+        if (headerLines == 32766) {
+            EXPECT_EQ(w->Statistic.Result, erCompleted) << headerLines;
         } else {
-            EXPECT_EQ(w->Statistic.Result, erFailed) << rows;
+            EXPECT_EQ(w->Statistic.Result, erFailed) << headerLines;
             ASSERT_EQ(ui.Messages.size(), 1u);
             EXPECT_EQ(ui.Messages[0].Text, std::string("Error of data export.: ") + c.message);
         }
@@ -318,9 +321,9 @@ TEST_P(RowLimitTest, TheRowAfterTheLastStopsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Writers, RowLimitTest,
                          testing::Values(RowLimitCase{"WK1", [] { return std::make_unique<TDBExportToWKS>(); },
-                                                      "Lotus 1-2-3 spreadsheet can not contain more than 65536 rows"},
+                                                      "Lotus 1-2-3 spreadsheet can not contain more than 32767 rows"},
                                          RowLimitCase{"WQ1", [] { return std::make_unique<TDBExportToQuattro>(); },
-                                                      "Quattro Pro spreadsheet can not contain more than 65536 rows"}),
+                                                      "Quattro Pro spreadsheet can not contain more than 32767 rows"}),
                          [](const testing::TestParamInfo<RowLimitCase>& p) { return std::string(p.param.name); });
 
 TEST(XlsDateTest, UnreadableDateFailsTheRun) {
