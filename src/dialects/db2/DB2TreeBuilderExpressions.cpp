@@ -297,7 +297,7 @@ TastPtr<TSQLQualifiedName> DB2TreeBuilder::MakeKeywordFunctionName(const TacReco
 }
 
 // A literal keeps its text; NULL and the special registers get their fixed spelling, the words of one register a
-// space apart.
+// space apart; DATE, TIME or TIMESTAMP before a string is the type's word and the string as written.
 TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpressionConstant(const TacRecordView& view) const {
     using R = G::ExpressionConstant;
     const TacRecordView form = view.Construct(R::Form);
@@ -308,6 +308,12 @@ TastPtr<TSQLExpressionItem> DB2TreeBuilder::MakeExpressionConstant(const TacReco
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
     if (decision == R::String) {
         constant->Add(MakeTokenString(form.Sub(R::Value)));
+        return constant;
+    }
+    if (decision == R::Dated) {
+        constant->AddKeyword(FixedWords()[FirstToken(form.Construct(R::Word))], false, 2);
+        constant->AddSpace(2);
+        constant->Add(MakeTokenString(form.Sub(R::Typed)));
         return constant;
     }
     ForEachLeaf(form, [&](const TacRecordItem& leaf) {

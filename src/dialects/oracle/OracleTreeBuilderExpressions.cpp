@@ -193,28 +193,35 @@ TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeParameter(const TacToken& tok
     return parameter;
 }
 
-// LEVEL is the pseudo-column of a hierarchy, kept as a built-in word; an interval keeps its string as written.
+// LEVEL is the pseudo-column of a hierarchy, kept as a built-in word; an interval, a date or a timestamp keeps
+// its string as written.
 TastPtr<TSQLExpressionItem> OracleTreeBuilder::MakeConstant(const TacRecordView& view) const {
     using R = G::Constant;
     const TacRecordView form = view.Construct(R::Form);
-    if (form.Decision() == R::Level) {
-        TastPtr<TSQLExpressionConstant> level = New<TSQLExpressionConstant>();
-        level->AddBuiltin(u"Level", false, 2);
-        return level;
-    }
-    if (form.Decision() != R::Interval) return TacSelectTreeBuilder::MakeConstant(view, &FixedWords());
-    using I = G::IntervalLiteral;
-    const TacRecordView interval = form.Sub(R::Value);
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
-    constant->AddKeyword(u"Interval", false, 2);
-    constant->AddSpace(2);
-    if (interval.Taken(I::Signed))
-        constant->AddSymbol(interval.Construct(I::Signed).Branch(I::Sign) == I::Plus ? u"+" : u"-", false, 2);
-    constant->Add(MakeStringLiteral(interval.Sub(I::Text)));
-    constant->AddSpace(2);
-    TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
-    TypeTokens().Add(interval.Sub(I::Qualifier), *qualifier);
-    constant->Add(std::move(qualifier));
+    switch (form.Decision()) {
+    case R::Level: constant->AddBuiltin(u"Level", false, 2); break;
+    case R::Dated:
+        constant->AddKeyword(FixedWords()[FirstToken(form.Construct(R::Word))], false, 2);
+        constant->AddSpace(2);
+        constant->Add(MakeStringLiteral(form.Sub(R::Typed)));
+        break;
+    case R::Interval: {
+        using I = G::IntervalLiteral;
+        const TacRecordView interval = form.Sub(R::Value);
+        constant->AddKeyword(u"Interval", false, 2);
+        constant->AddSpace(2);
+        if (interval.Taken(I::Signed))
+            constant->AddSymbol(interval.Construct(I::Signed).Branch(I::Sign) == I::Plus ? u"+" : u"-", false, 2);
+        constant->Add(MakeStringLiteral(interval.Sub(I::Text)));
+        constant->AddSpace(2);
+        TastPtr<TastNodeWithList> qualifier = New<TastNodeWithList>();
+        TypeTokens().Add(interval.Sub(I::Qualifier), *qualifier);
+        constant->Add(std::move(qualifier));
+        break;
+    }
+    default: return TacSelectTreeBuilder::MakeConstant(view, &FixedWords());
+    }
     return constant;
 }
 

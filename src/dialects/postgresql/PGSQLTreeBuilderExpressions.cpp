@@ -457,7 +457,7 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeValueExpressionPrimary(const T
     }
 }
 
-// Numbers and strings keep their text as written.
+// Numbers and strings keep their text as written; a typed string keeps its type as the type of a cast.
 TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& view) const {
     using L = G::Literal;
     TastPtr<TSQLExpressionConstant> constant = New<TSQLExpressionConstant>();
@@ -473,7 +473,12 @@ TastPtr<TSQLExpressionItem> PGSQLTreeBuilder::MakeLiteral(const TacRecordView& v
     case L::CharacterString:
         constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(L::Characters))), false, 2);
         break;
-    default: MakeIntervalLiteral(branch.Sub(L::Span), *constant); break;
+    case L::Interval: MakeIntervalLiteral(branch.Sub(L::Span), *constant); break;
+    default:
+        constant->Add(MakeDataType(branch.Sub(L::Type)));
+        constant->AddSpace(2);
+        constant->AddToken(TokenWithText<TastTokenString>(branch, FirstToken(branch.Sub(L::Value))), false, 2);
+        break;
     }
     return constant;
 }

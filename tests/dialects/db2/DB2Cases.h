@@ -34,6 +34,12 @@ inline const GrammarCase kDB2Statements[] = {
     // CURRENT before a register word is the register, not a column CURRENT aliased DATE.
     {u"SELECT CURRENT DATE FROM x", true, "PrimaryExpressionAlt1=1 ExpressionConstantAlt1=6 ExpressionConstantAlt2=4"},
     {u"SELECT CURRENT DATE AS d, CURRENT TIMESTAMP, CURRENT USER FROM x", true, "ExpressionConstantAlt2=22"},
+    // DATE, TIME or TIMESTAMP before a string is a date or time; alone it is a name.
+    {u"SELECT DATE '2001-02-03', TIME '10:00:00', TIMESTAMP '2001-02-03 10:00:00' FROM x", true,
+     "PrimaryExpressionAlt1=1 ExpressionConstantAlt1=22 ExpressionConstantAlt3=0"},
+    {u"SELECT a FROM x WHERE TIMESTAMP '2001-02-03 10:00:00' > DATE '2000-01-01'", true,
+     "ExpressionConstantAlt1=22 ExpressionConstantAlt3=2"},
+    {u"SELECT DATE '2001-02-03' '2001-02-04' FROM x", false, "'2001-02-04'"},
     {u"SELECT CURRENT FROM x", true, "PrimaryExpressionAlt1=2 ObjectColumnOpt1=0 IdentifierAlt1=2"},
     {u"SELECT a FROM x WHERE d = CURRENT SERVER", true, "ExpressionConstantAlt1=6 ExpressionConstantAlt2=20"},
     // CASE before WHEN begins a CASE expression, and CASE ( one whose operand is in brackets, as the server reads

@@ -47,6 +47,7 @@ constexpr const char* kReturnData = "the engine's gap: TABLE RETURN DATA UNTIL";
 constexpr const char* kCurrentServer = "the engine's gap: CURRENT SERVER";
 constexpr const char* kCountBig = "the engine's gap: COUNT_BIG";
 constexpr const char* kConcatOperator = "the engine's gap: CONCAT as an infix operator";
+constexpr const char* kDatedStrings = "Derby's gap: DATE, TIME or TIMESTAMP before a string";
 constexpr const char* kRowIn = "the engine's gap: a row of values IN a sub-query of as many columns";
 
 // The texts HSQLDB reads otherwise than the grammar, each with the reason.
@@ -89,6 +90,8 @@ const Differs kHSQLDBDiffers = {
 
 // The texts Derby reads otherwise than the grammar, each with the reason.
 const Differs kDerbyDiffers = {
+    {u"SELECT DATE '2001-02-03', TIME '10:00:00', TIMESTAMP '2001-02-03 10:00:00' FROM x", kDatedStrings},
+    {u"SELECT a FROM x WHERE TIMESTAMP '2001-02-03 10:00:00' > DATE '2000-01-01'", kDatedStrings},
     {u"SELECT DISTINCT FROM x", kKeywordNames},
     {u"SELECT CURRENT DATE AS d, CURRENT TIMESTAMP, CURRENT USER FROM x", "Derby's gap: CURRENT USER"},
     {u"SELECT CURRENT FROM x", kKeywordNames},

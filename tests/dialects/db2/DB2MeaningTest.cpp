@@ -40,6 +40,8 @@ const char16_t* const kMeaningForms[] = {
     u"SELECT b FROM u WHERE b NOT IN (1, 2) ORDER BY 1",
     u"SELECT CASE WHEN a > 1 THEN 'big' ELSE 'small' END FROM t ORDER BY a",
     u"SELECT CASE a WHEN 1 THEN 'one' END, d || s FROM t ORDER BY a",
+    u"SELECT a, DATE '2001-02-03', TIME '10:00:00', TIMESTAMP '2001-02-03 10:00:00' FROM t WHERE DATE '2001-02-03' > "
+    u"DATE '2000-01-01' ORDER BY a",
 };
 
 std::vector<std::u16string> MeaningTexts() {

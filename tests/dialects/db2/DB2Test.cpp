@@ -52,7 +52,7 @@ TEST(DB2GrammarTest, GuardsAndGroupSizes) {
     EXPECT_EQ(nextRefusals, std::vector<std::string>{"ExpressionFunction"});
     EXPECT_EQ(fullConditionReaders, (std::vector<std::string>{"Predicate", "Predicate"}));
     EXPECT_EQ(versionTests, 0);
-    EXPECT_EQ(groupSizes["ExpressionConstant"], (std::vector<std::size_t>{22, 25}));
+    EXPECT_EQ(groupSizes["ExpressionConstant"], (std::vector<std::size_t>{23, 25, 3}));
     EXPECT_EQ(groupSizes["PrimaryExpression"].front(), 14u);
     EXPECT_EQ(groupSizes["KeywordFunctionName"], std::vector<std::size_t>{10});
 }
@@ -64,7 +64,7 @@ TEST(DB2GrammarTest, FirstSetSizes) {
     const std::pair<const char*, int> sizes[] = {
         {"NonReservedKeyword", 483}, {"Identifier", 485}, {"FromObject", 486},
         {"ExpressionFunction", 495}, {"Expression", 508}, {"PrimaryExpression", 505},
-        {"SelectItem", 509},         {"Predicate", 517},  {"ExpressionConstant", 20},
+        {"SelectItem", 509},         {"Predicate", 517},  {"ExpressionConstant", 23},
     };
     for (const auto& [name, size] : sizes) {
         const int production = grammar.FindProduction(name);

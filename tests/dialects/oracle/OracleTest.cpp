@@ -7,7 +7,7 @@ namespace {
 
 TEST(OracleGrammarTest, GrammarIsSound) {
     ExpectSoundGrammar(kOracleDialect, 81);
-    EXPECT_EQ(kOracleDialect.Grammar().ConstructCount(), 196);
+    EXPECT_EQ(kOracleDialect.Grammar().ConstructCount(), 197);
 }
 
 // No server version changes how these texts read.

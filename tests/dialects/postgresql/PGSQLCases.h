@@ -192,6 +192,18 @@ inline const PGSQLCase kPGSQLConditions[] = {
     {{u"INTERVAL '1' SECOND(2, 3)", true, "SingleDatetimeFieldOpt4=1", B, kCondition}, "two precisions of SECOND"},
     {{u"b'0101' || x'ff' || E'a' || U&'a' || 'a' || 1.5 || NULL || TRUE", true, "LiteralAlt1=5", B, kCondition}},
     {{u"0x'ff'", true, "LiteralAlt1=6", B, kCondition}, "a hexadecimal string written after 0x"},
+    // A type's name before a string is a value of that type; INTERVAL alone before one stays the interval literal.
+    {{u"a > TEXT 'M' AND b > DATE '2000-01-01'", true, "LiteralAlt1=9 DataTypeAlt1=1 DataTypeAlt2=0 DataTypeAlt3=30", B,
+      kCondition}},
+    {{u"int4 '5' + s.mytype '6' + MyType 'x'", true, "LiteralAlt1=9 DataTypeAlt1=0", B, kCondition}},
+    {{u"INTERVAL(3) '1 day' + DOUBLE PRECISION '1.5'", true, "LiteralAlt1=9 DataTypeAlt1=1 DataTypeAlt2=1", B,
+      kCondition}},
+    {{u"TIMESTAMP(3) WITH TIME ZONE '2020-01-01 10:00+02' || varchar E'a' || text U&'b'", true,
+      "LiteralAlt1=9 DataTypeAlt1=1 DataTypeAlt2=3", B, kCondition}},
+    {{u"> TEXT 'M'", true, "RelationalComparisonAlt1=0", C, kCondition}},
+    {{u"DATE '2000-01-01' '2000-01-02'", false, "'2000-01-02'", B, kCondition}},
+    {{u"x::text 'M'", false, "'M'", B, kCondition}},
+    {{u"INTERVAL(3) '1' DAY", false, "DAY", B, kCondition}},
     {{u"a.", false, "EOF", B, kCondition}},
 };
 

@@ -30,6 +30,8 @@ const char16_t* const kCriteria[] = {
     u"NOT BETWEEN 1 AND 2 BETWEEN FALSE AND TRUE",
     u"IN (1, 2)",
     u"NOT IN (SELECT a FROM t) IN (TRUE)",
+    u"> TEXT 'M'",
+    u"BETWEEN DATE '2000-01-01' AND TIMESTAMP '2001-01-01 10:00' OR >= INTERVAL '1' DAY",
 };
 
 // A missing operand is a null field of the node that lacks it: the tree is written, visited, cloned, assigned
@@ -53,6 +55,8 @@ TEST(PGSQLCriteriaTest, TheCellsColumnFillsTheMissingLeftOperand) {
         {u"BETWEEN 1 AND 2", u"c Between 1 And 2"},
         {u"NOT IN (1, 2)", u"c Not In (1, 2)"},
         {u"= 1 OR = 2", u"c = 1 Or c = 2"},
+        {u"> TEXT 'M'", u"c > Text 'M'"},
+        {u"<> int4 '5' AND < DATE '2000-01-01'", u"c <> Int4 '5' And c < Date '2000-01-01'"},
     };
     ExpectTheCellsColumnFillsTheMissingOperand(trees, cases);
 }

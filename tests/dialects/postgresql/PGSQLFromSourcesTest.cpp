@@ -5,12 +5,10 @@
 #include "PGSQLTrees.h"
 
 #include "dialects/PrintedTexts.h"
-#include "dialects/RoundTrip.h"
 
 #include <gtest/gtest.h>
 
 #include <span>
-#include <string>
 
 namespace velmar::test {
 namespace {
@@ -80,29 +78,8 @@ TEST(PGSQLFromSourcesTest, EveryPrinterWritesTheSourcesAsRead) {
 
 // The server's parser reads what each printer writes, in every layout, to the tree of the original.
 TEST(PGSQLFromSourcesTest, TheServerReadsTheWrittenTextsAsTheOriginal) {
-#ifndef VELMAR_HAVE_PG_QUERY
-    GTEST_SKIP() << "PostgreSQL's parser library (libpg-query-dev) is not installed";
-#else
     PGSQLTrees trees;
-    for (const PrintedCase& c : kPrinted) {
-        const std::string original = Utf16ToUtf8(c.Text);
-        SCOPED_TRACE(original);
-        const std::string expected = ServerTree(original);
-        ASSERT_FALSE(expected.starts_with("error")) << expected;
-        const TastNodeHandle statement = trees.Parse(TacParseEntry::SelectStatement, c.Text);
-        ASSERT_TRUE(statement);
-        auto& node = NodeCast<TastNode>(*statement);
-        for (TSQLBuilder* printer : {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(),
-                                     &trees.Context.UnquotedPrinter(), &trees.Context.ExpandedPrinter()}) {
-            const std::string written = Utf16ToUtf8(node.GetSQLText(*printer));
-            EXPECT_EQ(ServerTree(written), expected) << written;
-        }
-        for (const Layout& layout : kLayouts) {
-            const std::string written = Utf16ToUtf8(WriteInLayout(layout, node));
-            EXPECT_EQ(ServerTree(written), expected) << layout.Name << ": " << written;
-        }
-    }
-#endif
+    ExpectServerReadsEveryPrinterAsTheOriginal(trees, std::span<const PrintedCase>(kPrinted));
 }
 
 } // namespace

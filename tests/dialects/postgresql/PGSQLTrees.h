@@ -51,6 +51,9 @@ inline constexpr const char16_t* kPGSQLMainRoadTexts[] = {
     u"AND @ score IS NULL ORDER BY id",
     u"SELECT c.id, o.amount, u = session_user FROM ONLY customer c INNER JOIN ONLY (\"order line\") AS o ON "
     u"o.customer = c.id CROSS JOIN current_date CROSS JOIN session_user AS u, customer * ORDER BY 1, 2 LIMIT 3",
+    u"SELECT id, name > TEXT 'M', DATE '2001-02-16' + int4 '3', TIMESTAMP '2020-01-01 10:00' + INTERVAL '1 day', "
+    u"TIME '10:00', BOOLEAN 't', double precision '1.5', varchar(2) 'abc' FROM customer WHERE name > TEXT 'M' OR "
+    u"score < numeric '2' ORDER BY id",
 };
 
 } // namespace velmar::test
