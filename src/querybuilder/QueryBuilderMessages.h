@@ -60,6 +60,11 @@ inline constexpr TacQBMessage acQBCantSelectExpression{u"acQBCantSelectExpressio
                                                        u"This expression is not selectable"};
 inline constexpr TacQBMessage acQBDuplicatedAlias{u"acQBDuplicatedAlias", u"Alias \"%s\" already exists"};
 inline constexpr TacQBMessage acQBDuplicatedName{u"acQBDuplicatedName", u"Name \"%s\" already exists"};
+// A text typed into a cell that the dialect cannot read, then the parser's message.
+inline constexpr TacQBMessage acQBCriterionUnreadable{u"acQBCriterionUnreadable",
+                                                      u"The criterion cannot be read as SQL:%s"};
+inline constexpr TacQBMessage acQBExpressionUnreadable{u"acQBExpressionUnreadable",
+                                                       u"The expression cannot be read as SQL:%s"};
 inline constexpr TacQBMessage acQBSortTypeAscending{u"acQBSortTypeAscending", u"Ascending"};
 inline constexpr TacQBMessage acQBSortTypeDescending{u"acQBSortTypeDescending", u"Descending"};
 

@@ -216,6 +216,7 @@ void TacSelectItem::FixupNode(TastNodeBase& node) {
 
 void TacSelectItem::LoadFromNode(TastNode& node, bool fixup) {
     WithinUpdate([&] {
+        unreadableExpression_.reset();
         if (auto* item = NodeAs<TSQLSelectItemExpression>(&node)) {
             expression_ = item->Expression.Release();
             alias_ = item->Alias.Release();
@@ -287,6 +288,7 @@ TSQLExpressionItem* TacSelectItem::GetCriterion(int column) const {
 
 void TacSelectItem::SetCriterion(int column, TastPtr<TSQLExpressionItem> criterion) {
     if (column < 0) return;
+    unreadableCriteria_.erase(column);
     if (column >= GetCriteriaCount()) {
         if (criterion == nullptr) return;
         criteria_.resize(static_cast<std::size_t>(column) + 1);
@@ -441,8 +443,10 @@ void TacSelectItem::SetField(TacDatasource& datasource, const TSQLQualifiedName*
 void TacSelectItem::Clear() {
     WithinUpdate([&] {
         expression_.reset();
+        unreadableExpression_.reset();
         alias_.reset();
         criteria_.clear();
+        unreadableCriteria_.clear();
         orderByTemplate_.reset();
         UpdateBinding();
         conditionsType_ = ctWhere;
@@ -538,7 +542,10 @@ void TacSelectItem::Revalidate() {
         sortType_ = stNone;
     }
     if (!IsExpression()) grouping_ = false;
-    if (!CanHaveCriteria()) criteria_.clear();
+    if (!CanHaveCriteria()) {
+        criteria_.clear();
+        unreadableCriteria_.clear();
+    }
 }
 
 bool TacSelectItem::ReferencesDatasource(TacQueryBuilderControlOwner& datasource) {

@@ -7,6 +7,8 @@
 #include "sql/tree/FromSource.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,16 @@ class TSQLObjectColumn;
 class TSQLOrderByItem;
 class TSQLQualifiedName;
 class TSQLSelectItem;
+struct TacQBMessage;
 
 // A column's own name parts, without the qualifier its datasource stands for.
 TacQualifiedNameParts ColumnNameParts(const TSQLQualifiedName& column);
+
+// A text typed into a cell that the dialect cannot read, and why, in the current language.
+struct TacUnreadableCellText {
+    std::u16string Text;
+    std::u16string Message;
+};
 
 // One row of the criteria grid: an expression with everything the grid says about it: whether it is an
 // output column, its alias, an aggregate applied to it, its sorting, its grouping, whether its criteria go
@@ -147,7 +156,8 @@ public:
     void GetGroupingTypePickList(TacWideStrings& strings) const;
 
     // Text setters. An edit committed while the select list refreshes its grid is applied once the refresh
-    // is over.
+    // is over. An expression or criterion text that the dialect cannot read changes nothing in the query: it
+    // stays in its cell as typed, marked unreadable, until a text is read there or the cell is cleared.
     void SetCriterionText(int column, const std::u16string& text);
     void SetExpressionText(const std::u16string& text);
     void EditExpression(const std::u16string& text);
@@ -159,6 +169,11 @@ public:
     void SetGroupingTypeText(const std::u16string& text);
     void SetSortTypeText(const std::u16string& text);
     void SetSortOrderText(const std::u16string& text);
+    // The unreadable text a cell keeps; null when the cell shows what the row holds.
+    const TacUnreadableCellText* UnreadableExpression() const;
+    const TacUnreadableCellText* UnreadableCriterion(int column) const;
+    // The criteria columns the row's cells fill, those keeping an unreadable text among them.
+    int GetCriteriaCellCount() const;
 
 private:
     void UpdateBinding();
@@ -168,7 +183,11 @@ private:
     // Applied later when the grid is being refreshed; true when deferred.
     template <class Edit>
     bool DeferWhileUpdating(Edit edit);
-    TastPtr<TSQLExpressionItem> CriterionFromText(const std::u16string& text);
+    // Null for a text that holds SQL the dialect cannot read; why is then the parser's message.
+    TastPtr<TSQLExpressionItem> CriterionFromText(const std::u16string& text, std::string& why);
+    void KeepUnreadable(TacUnreadableCellText& cell, const std::u16string& text, const TacQBMessage& what,
+                        const std::string& why);
+    void ForgetUnreadableExpression();
     bool ParseExpressionText(const std::u16string& text, TastPtr<TastNode>& expression,
                              TastPtr<TSQLAliasExpression>& alias);
     TastPtr<TSQLExpressionItem> FindFieldColumn(const std::u16string& name) const;
@@ -188,6 +207,8 @@ private:
     bool grouping_ = false;
     std::uint8_t conditionsType_ = ctWhere;
     std::vector<TastPtr<TSQLExpressionItem>> criteria_;
+    std::optional<TacUnreadableCellText> unreadableExpression_;
+    std::map<int, TacUnreadableCellText> unreadableCriteria_;
 };
 
 } // namespace velmar

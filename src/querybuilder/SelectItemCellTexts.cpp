@@ -7,6 +7,7 @@
 #include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
 #include "rtl/FormatSettings.h"
 #include "rtl/StrToNumber.h"
 #include "rtl/Unicode.h"
@@ -76,15 +77,41 @@ TastPtr<TSQLExpressionItem> LikeCriterion(TacBaseSQLContext& context, const std:
     return like;
 }
 
-bool IsQuoted(const std::u16string& text) { return text.size() > 1 && text.front() == u'\'' && text.back() == u'\''; }
+bool IsQuoted(std::u16string_view text) { return text.size() > 1 && text.front() == u'\'' && text.back() == u'\''; }
 
-// A bare value is compared as a string; a value with a percent sign is a LIKE pattern.
+// One string literal: enclosed in single quotes, every quote inside doubled.
+bool IsOneStringLiteral(std::u16string_view text) {
+    if (!IsQuoted(text)) return false;
+    const std::u16string_view inside = text.substr(1, text.size() - 2);
+    for (std::size_t i = 0; i < inside.size(); ++i)
+        if (inside[i] == u'\'' && (++i == inside.size() || inside[i] != u'\'')) return false;
+    return true;
+}
+
+// Whether a value that the dialect did not read may be quoted for the user as a string. It may when it holds
+// no SQL of its own: no double quote, backquote or bracket of any kind, and no single quote but one apostrophe
+// inside a word (it's) - unless the whole value is one string literal, which the user quoted. Quoting anything
+// else would compare with a text the user never meant: DATE '2000-01-01' would become the string
+// 'DATE ''2000-01-01'''.
+bool IsPlainValue(std::u16string_view value) {
+    if (IsOneStringLiteral(value)) return true;
+    if (value.find_first_of(u"\"`()[]") != std::u16string_view::npos) return false;
+    const std::size_t quote = value.find(u'\'');
+    if (quote == std::u16string_view::npos) return true;
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    return quote > 0 && quote + 1 < value.size() && !blank(value[quote - 1]) && !blank(value[quote + 1]) &&
+           value.find(u'\'', quote + 1) == std::u16string_view::npos;
+}
+
+// A bare value is compared as a string; a value with a percent sign is a LIKE pattern. A value the user quoted
+// is their literal, blanks around it aside.
 TastPtr<TSQLExpressionItem> MakeValueCriterion(TacBaseSQLContext& context, const std::u16string& text) {
+    const std::u16string trimmed = Trimmed(text);
     if (text.find(u'%') != std::u16string::npos)
-        return LikeCriterion(context, IsQuoted(text) ? text : QuoteSQLString(text));
+        return LikeCriterion(context, IsQuoted(trimmed) ? trimmed : QuoteSQLString(text));
     return Comparison(
         context, u"=",
-        StringConstant(context, IsQuoted(text) ? QuoteSQLString(UnquoteSQLString(text)) : QuoteSQLString(text)));
+        StringConstant(context, IsQuoted(trimmed) ? QuoteSQLString(UnquoteSQLString(trimmed)) : QuoteSQLString(text)));
 }
 
 std::u16string Requoted(const std::u16string& text) { return QuoteSQLString(UnquoteSQLString(Trimmed(text))); }
@@ -230,7 +257,7 @@ TastPtr<TSQLExpressionItem> TacSelectItem::FindFieldColumn(const std::u16string&
     return nullptr;
 }
 
-TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16string& text) {
+TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16string& text, std::string& why) {
     TacBaseSQLContext& context = SQLContext();
     const TacBaseSyntaxProvider* provider = context.SyntaxProvider();
     const std::u16string trimmed = Trimmed(text);
@@ -241,8 +268,8 @@ TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16strin
     }
     const std::u16string& condition = NullForm(trimmed);
     const auto* own = NodeAs<TSQLExpressionItem>(expression_.get());
-    if (TastPtr<TSQLExpressionItem> parsed =
-            AsExpression(context.ParseCondition(condition, false, own != nullptr && own->IsCondition()))) {
+    const bool ownIsCondition = own != nullptr && own->IsCondition();
+    if (TastPtr<TSQLExpressionItem> parsed = AsExpression(context.ParseCondition(condition, false, ownIsCondition))) {
         parsed = NormalizeLogicalExpression(std::move(parsed));
         TastPtr<TSQLExpressionItem> inner = ExtractFromBrackets(parsed);
         const auto* binary = NodeAs<TSQLExpressionOperatorBinary>(inner.get());
@@ -253,13 +280,23 @@ TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16strin
             inner = Comparison(context, u"=", std::move(inner));
         return inner;
     }
-    if (StartsTextW(u"Like ", trimmed)) return LikeCriterion(context, Requoted(trimmed.substr(5)));
+    const auto unreadable = [&]() -> TastPtr<TSQLExpressionItem> {
+        why = context.ConditionParseError(condition, false, ownIsCondition);
+        return nullptr;
+    };
+    if (StartsTextW(u"Like ", trimmed)) {
+        const std::u16string pattern = Trimmed(trimmed.substr(5));
+        if (!IsPlainValue(pattern)) return unreadable();
+        return LikeCriterion(context, Requoted(pattern));
+    }
     TacWideStrings operators;
     if (provider != nullptr) provider->GetComparisonOperators(operators);
     for (int i = operators.GetCount() - 1; i >= 0; --i) {
         const std::u16string& op = operators.Get(i);
-        if (StartsTextW(op, trimmed))
-            return Comparison(context, op, StringConstant(context, Requoted(trimmed.substr(op.size()))));
+        if (!StartsTextW(op, trimmed)) continue;
+        const std::u16string operand = Trimmed(trimmed.substr(op.size()));
+        if (!IsPlainValue(operand)) return unreadable();
+        return Comparison(context, op, StringConstant(context, Requoted(operand)));
     }
     if (provider != nullptr && !provider->AllowsConditionAsValue()) {
         TacWideStrings functions;
@@ -271,6 +308,7 @@ TastPtr<TSQLExpressionItem> TacSelectItem::CriterionFromText(const std::u16strin
             break;
         }
     }
+    if (!IsPlainValue(trimmed)) return unreadable();
     return MakeValueCriterion(context, text);
 }
 
@@ -292,7 +330,12 @@ void TacSelectItem::SetCriterionText(int column, const std::u16string& text) {
                 SetCriterion(column, Comparison(context, u"=", std::move(number)));
             }
         } else {
-            TastPtr<TSQLExpressionItem> criterion = CriterionFromText(text);
+            std::string why;
+            TastPtr<TSQLExpressionItem> criterion = CriterionFromText(text, why);
+            if (criterion == nullptr) {
+                KeepUnreadable(unreadableCriteria_[column], text, acQBCriterionUnreadable, why);
+                return;
+            }
             FixupNode(*criterion);
             if (auto* own = NodeAs<TSQLExpressionItem>(expression_.get())) criterion->RemoveOperand(own);
             TSQLExpressionItem& stored = *criterion;
@@ -337,19 +380,24 @@ void TacSelectItem::SetExpressionText(const std::u16string& text) {
     }
     if (DeferWhileUpdating([this, text] { SetExpressionText(text); })) return;
     const std::u16string trimmed = Trimmed(text);
-    if (trimmed == GetExpressionText()) return;
+    if (trimmed == GetExpressionText()) {
+        ForgetUnreadableExpression();
+        return;
+    }
+    TastPtr<TastNode> expression;
+    TastPtr<TSQLAliasExpression> alias;
+    if (!ParseExpressionText(trimmed, expression, alias)) {
+        KeepUnreadable(unreadableExpression_.emplace(), text, acQBExpressionUnreadable,
+                       SQLContext().SelectItemParseError(trimmed));
+        return;
+    }
     WithinUpdate([&] {
-        TastPtr<TastNode> expression;
-        TastPtr<TSQLAliasExpression> alias;
-        if (ParseExpressionText(trimmed, expression, alias)) {
-            if (expression == nullptr) {
-                Clear();
-                return;
-            }
-            FixupNode(*expression);
-        } else {
-            expression = StringConstant(SQLContext(), QuoteSQLString(trimmed));
+        if (expression == nullptr) {
+            Clear();
+            return;
         }
+        FixupNode(*expression);
+        unreadableExpression_.reset();
         expression_ = std::move(expression);
         if (alias != nullptr && alias->AliasName) SetAlias(alias->AliasName->Text());
         if (aggregate_ != nullptr) {
@@ -372,6 +420,33 @@ void TacSelectItem::SetExpressionText(const std::u16string& text) {
     });
 }
 
+const TacUnreadableCellText* TacSelectItem::UnreadableExpression() const {
+    return unreadableExpression_ ? &*unreadableExpression_ : nullptr;
+}
+
+const TacUnreadableCellText* TacSelectItem::UnreadableCriterion(int column) const {
+    const auto found = unreadableCriteria_.find(column);
+    return found != unreadableCriteria_.end() ? &found->second : nullptr;
+}
+
+int TacSelectItem::GetCriteriaCellCount() const {
+    return unreadableCriteria_.empty() ? GetCriteriaCount()
+                                       : std::max(GetCriteriaCount(), unreadableCriteria_.rbegin()->first + 1);
+}
+
+void TacSelectItem::KeepUnreadable(TacUnreadableCellText& cell, const std::u16string& text, const TacQBMessage& what,
+                                   const std::string& why) {
+    cell = {text, Utf8ToUtf16(Format(QBMessageText(what), {why}))};
+    // Nothing in the query changed: only the grid shows the cell anew.
+    selectList_.UpdateControl();
+}
+
+void TacSelectItem::ForgetUnreadableExpression() {
+    if (!unreadableExpression_) return;
+    unreadableExpression_.reset();
+    selectList_.UpdateControl();
+}
+
 void TacSelectItem::AliasForDuplicateName() {
     if (!output_ || expression_ == nullptr || alias_ != nullptr || !HasDuplicateName()) return;
     if (CanHaveAlias())
@@ -385,6 +460,7 @@ void TacSelectItem::EditExpression(const std::u16string& text) {
     WithinUpdate([&] {
         const bool wasEmpty = IsEmpty();
         SetExpressionText(text);
+        if (unreadableExpression_) return;
         if (wasEmpty && IsSelectable()) SetOutput(true);
         if (output_ && ListHasGrouping() && !HasAggregate()) grouping_ = true;
         const auto* own = NodeAs<TSQLExpressionItem>(expression_.get());

@@ -1,6 +1,8 @@
 #include "sql/SQLContext.h"
 
 #include "data/TDataSet.h"
+#include "rtl/Format.h"
+#include "rtl/Unicode.h"
 #include "sql/SQLError.h"
 #include "sql/SyntaxProvider.h"
 #include "sql/engine/BaseParser.h"
@@ -217,27 +219,60 @@ bool IsPlainWord(const TacBaseSyntaxProvider& provider, const std::u16string& te
 
 } // namespace
 
+// A fresh scanner of the syntax provider over the text and a parser over that scanner, set for one parse.
+class TacBaseSQLContext::EntryRun {
+public:
+    EntryRun(const TacBaseSyntaxProvider& provider, const std::u16string& text, Blanks blanks, bool fullCondition,
+             bool leftOperandIsCondition)
+        : scanner_(provider.CreateScanner()) {
+        if (blanks == Blanks::Keep) {
+            scanner_->SkipComments = false;
+            scanner_->SkipWhitespace = false;
+        }
+        scanner_->Tokenize(text);
+        parser_ = provider.CreateParser(*scanner_);
+        parser_->FullCondition = fullCondition;
+        parser_->ConditionLeftOperand = leftOperandIsCondition;
+    }
+
+    TacBaseParser& Parser() const { return *parser_; }
+
+private:
+    std::unique_ptr<TacBaseScanner> scanner_;
+    std::unique_ptr<TacBaseParser> parser_;
+};
+
 template <class Build>
 TastNodeHandle TacBaseSQLContext::ParseEntry(TacParseEntry entry, const std::u16string& text,
                                              const TacQBMessage* failure, Blanks blanks, Build build,
                                              bool fullCondition, bool leftOperandIsCondition) {
     const TacBaseSyntaxProvider& provider = RequireSyntaxProvider();
-    const std::unique_ptr<TacBaseScanner> scanner = provider.CreateScanner();
-    if (blanks == Blanks::Keep) {
-        scanner->SkipComments = false;
-        scanner->SkipWhitespace = false;
-    }
-    scanner->Tokenize(text);
-    const std::unique_ptr<TacBaseParser> parser = provider.CreateParser(*scanner);
-    parser->FullCondition = fullCondition;
-    parser->ConditionLeftOperand = leftOperandIsCondition;
+    const EntryRun run(provider, text, blanks, fullCondition, leftOperandIsCondition);
+    TacBaseParser& parser = run.Parser();
     if (failure != nullptr)
-        parser->RecognizeOrRaise(entry, *failure);
-    else if (!parser->Recognize(entry))
+        parser.RecognizeOrRaise(entry, *failure);
+    else if (!parser.Recognize(entry))
         return {};
-    TastNodeHandle node = (provider.*build)(*this, parser->BuildRecords());
+    TastNodeHandle node = (provider.*build)(*this, parser.BuildRecords());
     if (node) MarkBuiltinWords(*node);
     return node;
+}
+
+std::string TacBaseSQLContext::EntryParseError(TacParseEntry entry, const std::u16string& text, bool fullCondition,
+                                               bool leftOperandIsCondition) {
+    const EntryRun run(RequireSyntaxProvider(), text, Blanks::Skip, fullCondition, leftOperandIsCondition);
+    if (run.Parser().Recognize(entry)) return {};
+    const TacToken& token = run.Parser().UnexpectedToken();
+    return Format(QBMessageText(acQBUnexpectedTokenAt), {Utf16ToUtf8(token.Text), token.Line, token.Col});
+}
+
+std::string TacBaseSQLContext::ConditionParseError(const std::u16string& text, bool fullCondition,
+                                                   bool leftOperandIsCondition) {
+    return EntryParseError(TacParseEntry::SearchCondition, text, fullCondition, leftOperandIsCondition);
+}
+
+std::string TacBaseSQLContext::SelectItemParseError(const std::u16string& text) {
+    return EntryParseError(TacParseEntry::SelectItem, text, true, false);
 }
 
 TastNodeHandle TacBaseSQLContext::ParseSelectStatement(const std::u16string& text) {

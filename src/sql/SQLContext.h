@@ -117,6 +117,10 @@ public:
     // is itself a condition.
     TastNodeHandle ParseCondition(const std::u16string& text, bool fullCondition, bool leftOperandIsCondition);
     TastNodeHandle ParseSelectItem(const std::u16string& text);
+    // Why ParseCondition or ParseSelectItem gives no node for the text: the unexpected token and where it
+    // stands, in the current language; empty when the text parses.
+    std::string ConditionParseError(const std::u16string& text, bool fullCondition, bool leftOperandIsCondition);
+    std::string SelectItemParseError(const std::u16string& text);
     // No node for an empty text.
     TastNodeHandle ParseQualifiedName(const std::u16string& text);
     // Blanks and comments are not skipped: a name with either around it does not parse. No node for an empty
@@ -209,6 +213,8 @@ private:
     TastNodeHandle ParseEntry(TacParseEntry entry, const std::u16string& text, const TacQBMessage* failure,
                               Blanks blanks, Build build, bool fullCondition = true,
                               bool leftOperandIsCondition = false);
+    std::string EntryParseError(TacParseEntry entry, const std::u16string& text, bool fullCondition,
+                                bool leftOperandIsCondition);
     using NamesList = void (TacBaseSyntaxProvider::*)(TacWideStrings&) const;
     std::optional<TacQualifiedNameParts> FindListedName(const TacQualifiedNameParts& name, NamesList list) const;
 

@@ -192,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CriterionCase{0, u"Between 1 And 5", u"t.a Between 1 And 5"},
                       // A complete comparison is what the row's value equals.
                       CriterionCase{0, u"a = d", u"t.a = (t.a = u.d)"}, CriterionCase{0, u"a Is Null", u"t.a Is Null"},
-                      CriterionCase{1, u"like x y", u"t.b Like 'x y'"}, CriterionCase{1, u"> it's", u"t.b > 'it''s'"}));
+                      CriterionCase{1, u"like x y", u"t.b Like 'x y'"}, CriterionCase{1, u"> it's", u"t.b > 'it''s'"},
+                      CriterionCase{1, u" 'a%c' ", u"t.b Like 'a%c'"}, CriterionCase{1, u" 'abc' ", u"t.b = 'abc'"},
+                      CriterionCase{1, u"A+", u"t.b = 'A+'"}));
 
 TEST_F(SelectListTest, ACriterionAddedToAnOrCellIsAConjunct) {
     Load(u"SELECT a FROM t WHERE a = 1 AND (b = 2 OR b = 3)");
@@ -519,6 +521,23 @@ TEST_F(SelectListGridTest, AnEditCommittedDuringARefreshIsAppliedWhenItEnds) {
     EXPECT_FALSE(List().Updating());
     EXPECT_EQ(Sql(), u"Select t.a, t.b From t Where t.a > 1 And t.b = 'x'");
     EXPECT_GE(views.Grid->Refreshes, 2);
+}
+
+// An unreadable text committed during a refresh stays in its cell once the refresh is over, and the grid is
+// shown anew for it though the query did not change.
+TEST_F(SelectListGridTest, AnUnreadableEditCommittedDuringARefreshIsShownWhenItEnds) {
+    Load(u"SELECT a, b FROM t");
+    ASSERT_NE(views.Grid, nullptr);
+    views.Commit = [&] { Row(1).SetCriterionText(0, u"> 5 'M'"); };
+    Row(0).SetCriterionText(0, u"> 1");
+    EXPECT_EQ(Sql(), u"Select t.a, t.b From t Where t.a > 1");
+    ASSERT_NE(Row(1).UnreadableCriterion(0), nullptr);
+
+    const int refreshes = views.Grid->Refreshes;
+    const int sqlUpdates = updates.Count;
+    Row(1).SetExpressionText(u"b +");
+    EXPECT_EQ(views.Grid->Refreshes, refreshes + 1);
+    EXPECT_EQ(updates.Count, sqlUpdates);
 }
 
 TEST_F(SelectListGridTest, TheGridsCurrentRowFollowsAMovedRow) {

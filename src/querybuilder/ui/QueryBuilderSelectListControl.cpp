@@ -26,6 +26,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QColor>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -156,8 +157,14 @@ public:
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : columns_; }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || grid_.IsCheckCell(index.column())) return {};
-        return ToQString(grid_.GetCellText(index.column(), index.row()));
+        if (grid_.IsCheckCell(index.column())) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return ToQString(grid_.GetCellText(index.column(), index.row()));
+        const TacUnreadableCellText* unreadable = grid_.UnreadableCell(index.column(), index.row());
+        if (unreadable == nullptr) return {};
+        if (role == Qt::ToolTipRole) return ToQString(unreadable->Message);
+        if (role == Qt::ForegroundRole) return QColor(Qt::red);
+        return {};
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -370,7 +377,7 @@ void TacQueryBuilderSelectListControl::Rebuild() {
     int criteria = 0;
     bool grouped = false;
     for (int row = 0; row < selectList_.GetCount(); ++row) {
-        criteria = std::max(criteria, selectList_.GetItem(row).GetCriteriaCount());
+        criteria = std::max(criteria, selectList_.GetItem(row).GetCriteriaCellCount());
         grouped = grouped || selectList_.GetItem(row).Grouping();
     }
     criteriaColumnCount_ = std::max(MinCriteriaColumns, criteria + 1);
@@ -439,9 +446,21 @@ QString TacQueryBuilderSelectListControl::ColumnCaption(int column) const {
     return {};
 }
 
+const TacUnreadableCellText* TacQueryBuilderSelectListControl::UnreadableCell(int column, int row) const {
+    const TacSelectItem* item = GetRowItem(row);
+    if (item == nullptr) return nullptr;
+    int criteriaColumn = 0;
+    switch (ColumnKind(column, &criteriaColumn)) {
+    case slcExpression: return item->UnreadableExpression();
+    case slcConditions: return item->UnreadableCriterion(criteriaColumn);
+    default: return nullptr;
+    }
+}
+
 std::u16string TacQueryBuilderSelectListControl::GetCellText(int column, int row) const {
     const TacSelectItem* item = GetRowItem(row);
     if (item == nullptr) return {};
+    if (const TacUnreadableCellText* unreadable = UnreadableCell(column, row)) return unreadable->Text;
     int criteriaColumn = 0;
     switch (ColumnKind(column, &criteriaColumn)) {
     case slcExpression: return item->GetExpressionText();

@@ -18,6 +18,7 @@ namespace velmar {
 class TacQueryBuilderDatasourceFieldsList;
 class TacSelectItem;
 class TacSelectList;
+struct TacUnreadableCellText;
 class TacSubQuery;
 class TacSelectListGridModel;
 class TacQueryBuilderSelectListInplaceEdit;
@@ -87,9 +88,11 @@ public:
     // Null for a row beyond the select list.
     TacSelectItem* GetRowItem(int row) const;
 
-    // The cell operations.
+    // The cell operations. A cell keeping a text its row could not read shows that text.
     QString ColumnCaption(int column) const;
     std::u16string GetCellText(int column, int row) const;
+    // The text of an Expression or criteria cell that its row could not read; null elsewhere.
+    const TacUnreadableCellText* UnreadableCell(int column, int row) const;
     void SetCellText(int column, int row, const std::u16string& text);
     QStringList GetPickListItems(int column, int row) const;
     bool CanEditCell(int column, int row) const;

@@ -13,10 +13,12 @@
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QToolButton>
 
@@ -137,6 +139,13 @@ void TacQueryBuilderSelectListInplaceEdit::UpdateContents() {
     addItems(grid_.GetPickListItems(column_, row_));
     setCurrentIndex(-1);
     setEditText(text);
+    // A text the row could not read is marked as in its cell, with why.
+    const QModelIndex cell = grid_.model()->index(row_, column_);
+    lineEdit()->setToolTip(cell.data(Qt::ToolTipRole).toString());
+    QPalette colours = palette();
+    if (const QVariant marked = cell.data(Qt::ForegroundRole); marked.isValid())
+        colours.setColor(QPalette::Text, marked.value<QColor>());
+    lineEdit()->setPalette(colours);
     lineEdit()->selectAll();
     modified_ = false;
     LayOutButtons();

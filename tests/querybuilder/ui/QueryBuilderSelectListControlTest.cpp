@@ -4,6 +4,7 @@
 #include "querybuilder/ui/TreeViewQueryStructure.h"
 #include "ui/ScriptedDialogs.h"
 
+#include <QColor>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -126,6 +127,40 @@ TEST_F(SelectListGridTest, CriteriaTypedIntoCellsReachTheSQL) {
     QTest::keyClicks(&editor, "<= 9");
     Click(Column(slcAlias), 1);
     EXPECT_EQ(Text(Column(slcConditions), 1), u"<= 9");
+}
+
+// A text the dialect cannot read stays in view, marked with why, and the query stays as it was.
+TEST_F(SelectListGridTest, AnUnreadableCriterionStaysInItsCellSayingItCannotBeRead) {
+    Show(u"SELECT ORDERS.ZIP, ORDERS.amount FROM ORDERS WHERE ORDERS.amount > 5");
+    const std::u16string query = builder.QueryText();
+    const int column = Column(slcConditions);
+    const auto saysUnreadable = [&](const QString& tip) {
+        EXPECT_TRUE(tip.startsWith("The criterion cannot be read as SQL: Unexpected token")) << tip.toStdString();
+    };
+
+    Enter(column, 1, "> 5 'M'");
+    EXPECT_EQ(builder.QueryText(), query);
+    ASSERT_NE(Grid().Editor(), nullptr);
+    EXPECT_EQ(Grid().Editor()->currentText(), "> 5 'M'");
+    saysUnreadable(Grid().Editor()->lineEdit()->toolTip());
+
+    // Typed and left, the text stays in the cell.
+    TacQueryBuilderSelectListInplaceEdit& editor = EditorOf(column, 1);
+    QTest::keyClick(&editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(&editor, "<> 'x' 5");
+    Click(Column(slcAlias), 1);
+    EXPECT_EQ(builder.QueryText(), query);
+    EXPECT_EQ(Text(column, 1), u"<> 'x' 5");
+    const QModelIndex cell = Grid().model()->index(1, column);
+    saysUnreadable(cell.data(Qt::ToolTipRole).toString());
+    EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_TRUE(views.Warnings.empty());
+
+    // A text read there takes its place and its mark.
+    Enter(column, 1, "> 7");
+    EXPECT_EQ(builder.QueryText(), u"Select ORDERS.ZIP, ORDERS.amount From ORDERS Where ORDERS.amount > 7");
+    EXPECT_TRUE(cell.data(Qt::ToolTipRole).isNull());
+    EXPECT_TRUE(Grid().Editor()->lineEdit()->toolTip().isEmpty());
 }
 
 TEST_F(SelectListGridTest, CellChangingHandlerMayRefuseOrRewriteTheValue) {
