@@ -1,5 +1,7 @@
 #pragma once
 
+#include "querybuilder/DiagramRect.h"
+
 #include <string>
 
 namespace velmar {
@@ -65,6 +67,9 @@ public:
     // 0 when there is no work area.
     virtual int WorkAreaClientWidth() = 0;
     virtual int ClientWidth() = 0;
+    // The part of the diagram that a control standing over the work area hides (the union bar), in the
+    // coordinates of the datasource windows; empty when none does.
+    virtual TacDiagramRect CoveredArea() { return {}; }
 };
 
 // The line of a link between two datasource windows.

@@ -587,38 +587,66 @@ void TacUnionSubQuery::FindFreePosition(TacDatasource& datasource, int& left, in
     const TacQueryBuilder& builder = QueryBuilder();
     const int width = DiagramWidth();
     const int grid = builder.SnapToGrid ? builder.GridSize() : 0;
-    const std::vector<TacDatasource*> windows = GetDatasources();
-    // A window too wide for even the first column goes where the first column starts.
-    left = 10;
-    top = 10;
-    bool found = false;
+    // Where a window asked to stand at a coordinate lands.
+    const auto snap = [grid](int value) { return grid != 0 ? value - value % grid : value; };
+    std::vector<TacDiagramRect> windows;
+    for (TacDatasource* window : GetDatasources())
+        if (window != &datasource)
+            windows.push_back({window->GetLeft(), window->GetTop(), window->GetWidth(), window->GetHeight()});
+    TacDiagramRect covered;
+    if (auto* panel = dynamic_cast<IacUnionSubQueryControl*>(GetControl(0))) covered = panel->CoveredArea();
+    const int newWidth = datasource.GetWidth();
+    const int newHeight = datasource.GetHeight();
+    // A window placed in a column stands at its x, or where the grid took that x.
+    const auto inColumn = [&](const TacDiagramRect& window, int x) {
+        return window.Left == x || window.Left == snap(x);
+    };
     // A column is as wide as its widest window, so that a window wider than the default is not covered by
     // the next column's.
     const auto columnWidth = [&](int x) {
         int widest = builder.DefaultTableWidth;
-        for (TacDatasource* window : windows)
-            if (window->GetLeft() == x) widest = std::max(widest, window->GetWidth());
+        for (const TacDiagramRect& window : windows)
+            if (inColumn(window, x)) widest = std::max(widest, window.Width);
         return widest;
     };
-    for (int x = 10; x + datasource.GetWidth() < width; x += columnWidth(x) + 60) {
+    // The first place of a column, from the top, that no window stands at and that the new window would not
+    // overlap another or the covered area at.
+    const auto freeTop = [&](int x, bool passStacked) {
         int y = 10;
-        for (auto below = windows.begin(); below != windows.end();) {
-            TacDatasource* window = *below;
-            if (window->GetLeft() != x || window->GetTop() != y) {
-                ++below;
+        while (true) {
+            const auto stacked = std::find_if(windows.begin(), windows.end(), [&](const TacDiagramRect& window) {
+                return passStacked && inColumn(window, x) && (window.Top == y || window.Top == snap(y));
+            });
+            if (stacked != windows.end()) {
+                // Snapping never takes y back to where it was, or a coarse grid would scan for ever.
+                const int next = y + std::max(stacked->Height, 0) + 20;
+                y = grid != 0 && snap(next) > y ? snap(next) : next;
                 continue;
             }
-            // Snapping never takes y back to where it was, or a coarse grid would scan for ever.
-            const int next = y + std::max(window->GetHeight(), 0) + 20;
-            y = grid != 0 && next - next % grid > y ? next - next % grid : next;
-            below = windows.begin();
+            const TacDiagramRect place{snap(x), snap(y), newWidth, newHeight};
+            int bottom = -1;
+            for (const TacDiagramRect& other : windows)
+                if (other.Overlaps(place)) bottom = std::max(bottom, other.Bottom());
+            if (covered.Overlaps(place)) bottom = std::max(bottom, covered.Bottom());
+            if (bottom < 0) return y;
+            // Below what it overlaps, on the grid but never above that bottom edge.
+            const int next = bottom + 20;
+            y = snap(next) < bottom ? snap(next) + grid : snap(next);
         }
+    };
+    left = 10;
+    top = 10;
+    bool found = false;
+    for (int x = 10; x + newWidth < width; x += columnWidth(x) + 60) {
+        const int y = freeTop(x, true);
         if (!found || y < top) {
             left = x;
             top = y;
             found = true;
         }
     }
+    // A window too wide for even the first column goes there, below what it would overlap.
+    if (!found) top = freeTop(left, false);
 }
 
 void TacUnionSubQuery::SaveLayoutToXML(pugi::xml_node parent, TSQLBuilder& builder) {

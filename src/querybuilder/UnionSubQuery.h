@@ -122,7 +122,9 @@ public:
     bool HasOnClauseLinks() const;
     bool HasWhereClauseLinks() const;
 
-    // Where the window of a new datasource goes: the column of the diagram whose first free place is highest.
+    // Where the window of a new datasource goes: the column of the diagram whose first free place is highest,
+    // a place being free where no window stands and the new window overlaps neither another window nor what
+    // covers the diagram.
     void FindFreePosition(TacDatasource& datasource, int& left, int& top);
     // The window layout of the datasources under an element "UnionSubQuery" of parent, and back from such an
     // element; the copy command carries its layout over this way.

@@ -18,14 +18,24 @@ DBGrid::DBGrid(ErrorReport onError, QWidget* parent) : QTableView(parent) {
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guarded(onError, [this](const QModelIndex& current) { model_.SetCurrentRow(current.row()); }));
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
-    model_.OnCurrentRowChanged = [this](int row) {
-        if (row < 0 || row == currentIndex().row()) return;
+    model_.OnCurrentRowChanged = [this](int row) { FollowRecord(row); };
+}
+
+void DBGrid::FollowRecord(int row) {
+    if (row < 0 || row >= model_.rowCount() || model_.columnCount() == 0) return;
+    // The view lays out rows it was just given (a reload, the rows up to the last one) only when it next
+    // paints; until then its scroll range ends at the rows it had, and a row below them cannot be shown.
+    updateGeometries();
+    // The leftmost column in sight, so that following the record leaves the grid's horizontal scroll alone.
+    const QModelIndex index = model_.index(row, std::max(columnAt(0), 0));
+    if (row != currentIndex().row()) {
         // Where the user selects rows of their own, following the record must not change that selection.
         if (selectionMode() == QAbstractItemView::SingleSelection)
             selectRow(row);
         else
-            selectionModel()->setCurrentIndex(model_.index(row, 0), QItemSelectionModel::NoUpdate);
-    };
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    scrollTo(index);
 }
 
 void DBGrid::SetColumnWidth(int column, int width) {

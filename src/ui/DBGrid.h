@@ -12,8 +12,9 @@
 namespace velmar {
 
 // A grid over the dataset of a data source: whole-row selection that follows the dataset's current
-// record, a click on a row makes that record current, and column widths set once stay. Errors of the dataset while
-// moving or reading rows go to onError; a cell whose value cannot be formatted shows it as stored.
+// record and keeps it in sight, a click on a row makes that record current, and column widths set once
+// stay. Errors of the dataset while moving or reading rows go to onError; a cell whose value cannot be
+// formatted shows it as stored.
 // The export reads it as the user sees it: its columns in their shown order, hidden ones marked, and
 // the rows the user selected.
 class DBGrid : public QTableView, public TSMEDataGrid {
@@ -32,6 +33,8 @@ public:
     std::vector<TBookmark> SelectedRows() const override;
 
 private:
+    // Makes the row of the dataset's current record the grid's current row and scrolls it into sight.
+    void FollowRecord(int row);
     void ApplyColumnWidths();
 
     DataSetTableModel model_;

@@ -129,6 +129,10 @@ void DataSetTableModel::fetchMore(const QModelIndex& parent) {
                     });
         },
         [this](const std::exception& error) { ReadFailed(error); });
+    GrowTo(rows);
+}
+
+void DataSetTableModel::GrowTo(int rows) {
     if (rows <= rows_) return;
     beginInsertRows({}, rows_, rows - 1);
     rows_ = rows;
@@ -256,7 +260,11 @@ void DataSetTableModel::RecordChanged(const TField*) {
 }
 
 void DataSetTableModel::DataSetScrolled(int) {
-    if (!reading_ && OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
+    if (reading_) return;
+    // A move past the rows shown so far (Next on the last of them, a jump to a row far below) has fetched
+    // the rows up to the new current one: they become rows of the model before the view looks for it.
+    if (CurrentRow() >= rows_) GrowTo(KnownRows());
+    if (OnCurrentRowChanged) OnCurrentRowChanged(CurrentRow());
 }
 
 } // namespace velmar

@@ -37,7 +37,8 @@ public:
     // Bookmarks of the records of 0-based rows, read without the dataset's other users seeing it move;
     // none while the dataset is editing.
     std::vector<TBookmark> RowBookmarks(const std::vector<int>& rows) const;
-    // Fired after the dataset's current record moved, and after every reload of the rows.
+    // Fired after the dataset's current record moved, its row then being one of the model's, and after every
+    // reload of the rows.
     std::function<void(int row)> OnCurrentRowChanged;
     // Where an error of the dataset while the view reads rows goes, once the view's request is over. After
     // one the model fetches no more rows and reports no more errors until the dataset changes; the rows it
@@ -64,6 +65,8 @@ private:
     void ReadFailed(const std::exception& error) const;
     // The rows the dataset holds or knows of without fetching more.
     int KnownRows() const;
+    // Adds the rows from the last one shown up to a count of rows.
+    void GrowTo(int rows);
     std::vector<QString> CurrentRowTexts() const;
     // The whole text of a cell; empty where a view's request cannot be answered.
     QString CellText(const QModelIndex& index) const;

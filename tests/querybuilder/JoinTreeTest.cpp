@@ -602,6 +602,29 @@ TEST_F(FreePosition, IsTheHighestFreePlaceOfTheColumns) {
     EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 0}, {450, 10, 0}}), Position(10, 10));
 }
 
+// A new window 160 by 100 never covers another: where the column's first free place would overlap a window
+// standing elsewhere, the place moves below that window.
+TEST_F(FreePosition, IsBelowTheWindowsTheNewOneWouldOverlap) {
+    using Position = std::pair<int, int>;
+    added->SetHeight(100);
+    struct Case {
+        const char* What;
+        std::initializer_list<Window> Windows;
+        Position Free;
+    };
+    const Case cases[] = {
+        {"a window dragged across the second column", {{10, 10, 200}, {200, 50, 100, 100}, {450, 10, 300}}, {230, 170}},
+        // 201 wide, the first window puts the second column at 271; the grid took the window placed there to 270.
+        {"a window the grid took off its column's x",
+         {{10, 10, 100, 201}, {270, 10, 100, 90}, {491, 10, 100}},
+         {10, 130}},
+    };
+    for (const Case& test : cases) EXPECT_EQ(Place(test.Windows), test.Free) << test.What;
+    // Too wide for any column: the first column, below the window it would overlap there.
+    added->SetWidth(900);
+    EXPECT_EQ(Place({{10, 10, 100}, {230, 10, 0}, {450, 10, 0}}), Position(10, 130));
+}
+
 // Views whose builder window is 250 wide and whose block panels are as wide as they are told.
 class DiagramViews : public FakeViews {
 public:
@@ -613,6 +636,7 @@ public:
     int ClientWidth() override { return 250; }
     int WorkAreaWidth = 0;
     int PanelWidth = 0;
+    TacDiagramRect Covered;
 
 private:
     class Panel : public TControl, public IacUnionSubQueryControl {
@@ -623,6 +647,7 @@ private:
         void MarkDestroying() override {}
         int WorkAreaClientWidth() override { return views_.WorkAreaWidth; }
         int ClientWidth() override { return views_.PanelWidth; }
+        TacDiagramRect CoveredArea() override { return views_.Covered; }
 
     private:
         DiagramViews& views_;
@@ -644,6 +669,24 @@ TEST_F(FreePosition, TakesTheWidthOfTheWorkAreaElseOfItsPanelElseOfTheBuildersWi
     // Below 300 points the columns fill 500: only those at 10 and 230.
     views.PanelWidth = 0;
     EXPECT_EQ(Place(windows), std::make_pair(10, 130));
+    builder.SetViews(nullptr);
+    builder.ProcessPostedMessages();
+}
+
+// What stands over the work area (the union bar in a corner) is passed like a window: the first column's
+// place is below it.
+TEST_F(FreePosition, KeepsClearOfWhatCoversTheDiagram) {
+    std::vector<std::string> log;
+    DiagramViews views(log);
+    builder.SetViews(&views);
+    builder.CreateControls();
+    views.WorkAreaWidth = 500;
+    added->SetHeight(100);
+    views.Covered = {120, 0, 60, 24};
+    EXPECT_EQ(Place({{230, 10, 100}}), std::make_pair(10, 44));
+    // Beside the new window's place it is no matter.
+    views.Covered = {180, 0, 40, 24};
+    EXPECT_EQ(Place({{230, 10, 100}}), std::make_pair(10, 10));
     builder.SetViews(nullptr);
     builder.ProcessPostedMessages();
 }

@@ -4,6 +4,7 @@
 #include "rtl/Files.h"
 #include "rtl/SysUtils.h"
 #include "ui/NameTable.h"
+#include "ui/PagedGrid.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -43,6 +44,50 @@ TEST_F(DBGridTest, SelectionFollowsTheDataset) {
     EXPECT_EQ(grid.currentIndex().row(), 3);
     table.Prior();
     EXPECT_EQ(grid.currentIndex().row(), 2);
+}
+
+// Over a result read a page at a time, Last fetches the rest and the grid shows the last row, however far below
+// the rows it had read; moving back from there and to the first row shows each row in turn.
+class DBGridPagedTest : public testing::TestWithParam<int>, protected test::PagedGridFixture {
+protected:
+    DBGridPagedTest() : PagedGridFixture(GetParam()) {}
+};
+
+TEST_P(DBGridPagedTest, MovesShowTheRowTheyReach) {
+    const int rows = GetParam();
+    ASSERT_LT(grid.model()->rowCount(), rows);
+    query.Last();
+    EXPECT_EQ(grid.model()->rowCount(), rows);
+    EXPECT_EQ(Shown(), Expected(rows - 1));
+    query.Prior();
+    EXPECT_EQ(Shown(), Expected(rows - 2));
+    query.First();
+    EXPECT_EQ(Shown(), Expected(0));
+    EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DBGridPagedTest, testing::Values(599, 100000));
+
+// A move past the rows the grid has read, one row on or far below them, makes the rows up to it rows of the
+// grid and shows it; a click on a row then moves the dataset there.
+class DBGridPagedRowsTest : public testing::Test, protected test::PagedGridFixture {
+protected:
+    DBGridPagedRowsTest() : PagedGridFixture(599) {}
+};
+
+TEST_F(DBGridPagedRowsTest, AMovePastTheRowsReadShowsTheRowReached) {
+    const int read = grid.model()->rowCount();
+    query.SetRecNo(read);
+    EXPECT_EQ(Shown(), Expected(read - 1));
+    query.Next();
+    EXPECT_EQ(Shown(), Expected(read));
+    query.SetRecNo(read + 200);
+    EXPECT_EQ(Shown(), Expected(read + 199));
+    ClickRow(read + 198);
+    EXPECT_EQ(Shown(), Expected(read + 198));
+    query.Next();
+    EXPECT_EQ(Shown(), Expected(read + 199));
+    EXPECT_TRUE(errors.empty());
 }
 
 // Leaving a row whose edit cannot be posted keeps the dataset on it and reports the error.

@@ -1,11 +1,13 @@
 #include "ui/DBNavigator.h"
 
 #include "ui/NameTable.h"
+#include "ui/PagedGrid.h"
 
 #include <QAction>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,45 @@ TEST_F(DBNavigatorTest, PostErrorsReachTheErrorHandler) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Field 'name' must have a value");
 }
+
+// Each moving button, pressed after a click on a row of a grid over the same result, makes the row it names
+// current in the dataset and the grid, selected and in sight, whatever the rows the grid has read so far.
+struct ButtonCase {
+    DBNavigator::Button Button;
+    int Row; // 0-based, of 599
+};
+
+class DBNavigatorGridTest : public testing::TestWithParam<ButtonCase>, protected test::PagedGridFixture {
+protected:
+    DBNavigatorGridTest()
+        : PagedGridFixture(599), navigator([this](const std::exception& error) { errors.push_back(error.what()); }) {
+        navigator.SetDataSource(&source);
+    }
+
+    DBNavigator navigator;
+};
+
+TEST_P(DBNavigatorGridTest, TheButtonShowsTheRowItNames) {
+    ClickRow(3);
+    ASSERT_EQ(Shown(), Expected(3));
+    navigator.ButtonAction(GetParam().Button)->trigger();
+    EXPECT_EQ(Shown(), Expected(GetParam().Row));
+    EXPECT_TRUE(errors.empty());
+}
+
+const char* ButtonName(DBNavigator::Button button) {
+    static constexpr const char* names[] = {"First", "Prior", "Next", "Last"};
+    return names[button];
+}
+
+void PrintTo(const ButtonCase& button, std::ostream* out) { *out << ButtonName(button.Button); }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorGridTest,
+                         testing::Values(ButtonCase{DBNavigator::nbFirst, 0}, ButtonCase{DBNavigator::nbPrior, 2},
+                                         ButtonCase{DBNavigator::nbNext, 4}, ButtonCase{DBNavigator::nbLast, 598}),
+                         [](const testing::TestParamInfo<ButtonCase>& tested) {
+                             return ButtonName(tested.param.Button);
+                         });
 
 } // namespace
 } // namespace velmar

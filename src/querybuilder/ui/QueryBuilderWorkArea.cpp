@@ -1,6 +1,7 @@
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 
 #include "querybuilder/Datasource.h"
+#include "querybuilder/SubQuery.h"
 #include "querybuilder/UnionSubQuery.h"
 #include "querybuilder/ui/PopupMenuView.h"
 #include "querybuilder/ui/QueryBuilderControl.h"
@@ -116,6 +117,9 @@ bool TacQueryBuilderWorkArea::eventFilter(QObject* watched, QEvent* event) {
 void TacQueryBuilderWorkArea::resizeEvent(QResizeEvent* event) {
     QScrollArea::resizeEvent(event);
     UpdateScrollRange();
+    // The union bar stands in a corner of the visible part, which a new block's panel knows only once its
+    // layout has sized it, after the panel was shown.
+    if (TacSubQuery* subQuery = unionSubQuery_.ParentSubQuery()) subQuery->RealignUnionBar();
 }
 
 void TacQueryBuilderWorkArea::wheelEvent(QWheelEvent* event) {

@@ -6,6 +6,7 @@
 #include "querybuilder/ui/QueryBuilderWorkArea.h"
 #include "querybuilder/ui/QueryTabSheet.h"
 #include "querybuilder/ui/Splitter.h"
+#include "querybuilder/ui/UnionNavBar.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -51,6 +52,14 @@ void TacUnionSubQueryTabSheet::SetGrid(QWidget& grid) { columnsPane_->layout()->
 QWidget& TacUnionSubQueryTabSheet::Canvas() const { return *workArea_->Canvas(); }
 
 int TacUnionSubQueryTabSheet::WorkAreaClientWidth() { return workArea_->viewport()->width(); }
+
+TacDiagramRect TacUnionSubQueryTabSheet::CoveredArea() {
+    TacQueryTabSheet* page = Page();
+    if (page == nullptr || page->UnionNavBar().isHidden()) return {};
+    const QWidget& bar = page->UnionNavBar();
+    const QPoint corner = Canvas().mapFrom(page, bar.pos());
+    return {corner.x(), corner.y(), bar.width(), bar.height()};
+}
 
 QRect TacUnionSubQueryTabSheet::GetWorkAreaRect(const QWidget& widget) const {
     const QWidget& client = *workArea_->viewport();

@@ -36,6 +36,7 @@ public:
     void UpdateControl(TacQueryBuilderControlOwner& object) override;
     int WorkAreaClientWidth() override;
     int ClientWidth() override { return width(); }
+    TacDiagramRect CoveredArea() override;
 
 private:
     TacQueryTabSheet* Page() const;
