@@ -228,8 +228,9 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     TDAORecordset& recordset = Recordset();
     const int type = recordset.FieldType(index);
     Value value = CellValue(VisibleColumn(index), cell);
-    if (cell.OtherKind && type != dbText && type != dbMemo && type != dbBinary && type != dbLongBinary) {
-        // A stored value of another kind than its field's has no place in a field of the column's kind.
+    if (cell.OtherKind && type != dbText && type != dbMemo) {
+        // A stored value of another kind than its field's has no place in a field of the column's kind: a
+        // binary field would hold a text's bytes, which read back as bytes, not as the text.
         ValueNotWritten(TValueLoss::WrongKind);
         value = Value::Null();
     } else if (value.IsNull() && type == dbBoolean) {
@@ -257,6 +258,14 @@ void TDBExportToAccess::FitNumber(int type, Value& value) {
     if (type == dbCurrency && !FitsCurrency(value)) {
         ValueNotWritten(TValueLoss::OutOfRange);
         value = Value::Null();
+        return;
+    }
+    // Money held as a double with digits below the fourth decimal (SQLite keeps any number in a money
+    // column) is rounded by the field.
+    if (type == dbCurrency && value.Type() == VarType::Float) {
+        Currency money;
+        if (Currency::TryFromDouble(value.AsFloat(), money) && money.ToDouble() != value.AsFloat())
+            ValueNotWritten(TValueLoss::NumberRounded);
         return;
     }
     // A decimal its driver holds as text because a double would round it goes to a Double field as the
