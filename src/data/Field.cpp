@@ -521,9 +521,12 @@ TCurrencyField::TCurrencyField(TDataSet* dataSet, const TFieldDef& def, int inde
 // TBCDField
 
 // A driver whose decimals are floats (SQLite's) hands on a value past the currency range as the float it is,
-// which the field gives back as that float rather than failing to make a currency of it.
+// which the field gives back as that float rather than failing to make a currency of it, and an integer with
+// more digits than a float keeps as its decimal text, which the field gives back whole.
 void TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
-    if (stored.Type() == velmar::VarType::Float)
+    if (stored.Type() == velmar::VarType::String)
+        text = stored.AsString();
+    else if (stored.Type() == velmar::VarType::Float)
         text = FloatToStr(stored.AsFloat(), fs);
     else
         text = CurrToStr(stored.AsCurrency(), fs);
@@ -531,14 +534,16 @@ void TBCDField::GetAsString(const velmar::Value& stored, const FormatSettings& f
 std::int32_t TBCDField::GetAsInteger(const velmar::Value& stored) const { return RoundToInt32(GetAsFloat(stored)); }
 std::int64_t TBCDField::GetAsLargeInt(const velmar::Value& stored) const { return RoundToInt64(GetAsFloat(stored)); }
 double TBCDField::GetAsFloat(const velmar::Value& stored) const {
-    return stored.Type() == velmar::VarType::Float ? stored.AsFloat() : stored.AsCurrency().ToDouble();
+    return stored.Type() == velmar::VarType::Currency ? stored.AsCurrency().ToDouble() : stored.AsFloat();
 }
 velmar::Currency TBCDField::GetAsCurrency(const velmar::Value& stored) const { return stored.AsCurrency(); }
 std::string TBCDField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
+    if (stored.Type() == velmar::VarType::String) return stored.AsString();
     if (DisplayFormat().empty() && currency_) return CurrencyText(GetAsFloat(stored), fs);
     return TNumericField::GetDisplayText(stored, fs);
 }
 bool TBCDField::HoldsOwnKind(const velmar::Value& stored) const {
+    if (stored.Type() == VarType::String) return IsDecimalText(stored.Text());
     return stored.Type() == VarType::Currency || stored.Type() == VarType::Float;
 }
 void TBCDField::SetFromText(const std::string& text) { DoSetAsFloat(StrToFloat(text)); }
@@ -616,6 +621,9 @@ void TBlobField::GetAsString(const velmar::Value& stored, const FormatSettings& 
 std::string TBlobField::GetAsBytes(const velmar::Value& stored) const { return stored.AsBytes(); }
 std::string TBlobField::GetDisplayText(const velmar::Value&, const FormatSettings&) const {
     return "(" + BlobKindName(DataType()) + ")";
+}
+bool TBlobField::HoldsOwnKind(const velmar::Value& stored) const {
+    return FieldTypeDefaults(DataType()).Storage == VarType::String || stored.Type() == VarType::Bytes;
 }
 std::string TBlobField::GetNullDisplayText() const { return "(" + LowerCase(BlobKindName(DataType())) + ")"; }
 void TBlobField::DoSetAsString(const std::string& value) {

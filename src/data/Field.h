@@ -329,7 +329,8 @@ protected:
     double GetAsFloat(const velmar::Value& stored) const override;
     velmar::Currency GetAsCurrency(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
-    // Money, or the double of a decimal past the currency range.
+    // Money, the double of a decimal past the currency range, or the decimal text of a number a double would
+    // round.
     bool HoldsOwnKind(const velmar::Value& stored) const override;
     void SetFromText(const std::string& text) override;
     void DoSetAsInteger(std::int32_t value) override;
@@ -446,6 +447,8 @@ protected:
     std::string GetAsBytes(const velmar::Value& stored) const override;
     std::string GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const override;
     std::string GetNullDisplayText() const override;
+    // Bytes in a blob; any value in a text, which takes every value's text.
+    bool HoldsOwnKind(const velmar::Value& stored) const override;
     void DoSetAsString(const std::string& value) override;
     void DoSetAsBytes(const std::string& value) override;
 };

@@ -1,6 +1,7 @@
 #include "drivers/SQLiteDriver.h"
 
 #include "drivers/SQLiteTypes.h"
+#include "drivers/ZExactNumeric.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -208,16 +209,28 @@ private:
             break;
         case ftFloat:
         case ftBCD:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        case ftFMTBcd:
+            // An integer keeps every digit: a double where it has no more digits than a double keeps, else
+            // its decimal text.
+            if (storage == SQLITE_INTEGER) {
+                out = ExactNumericValue(Text(value), ftFMTBcd);
+                return;
+            }
+            if (storage == SQLITE_FLOAT) {
                 out.SetFloat(sqlite3_value_double(value));
                 return;
             }
             break;
         case ftCurrency:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-                // Money past the currency range stays the float it is stored as, every digit of it.
+            if (storage == SQLITE_INTEGER) {
+                out = ExactNumericValue(Text(value), ftBCD);
+                return;
+            }
+            if (storage == SQLITE_FLOAT) {
+                // Money that four decimals or the currency range do not hold stays the float it is stored
+                // as, every digit of it.
                 const double number = sqlite3_value_double(value);
-                if (Currency money; Currency::TryFromDouble(number, money))
+                if (Currency money; Currency::TryFromDouble(number, money) && money.ToDouble() == number)
                     out = Value(money);
                 else
                     out.SetFloat(number);
@@ -242,7 +255,6 @@ private:
                 }
             }
             break;
-        case ftBlob: out.SetBytes(BlobBytes(value)); return;
         default: break;
         }
         switch (storage) {

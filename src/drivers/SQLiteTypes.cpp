@@ -121,8 +121,9 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType) {
     } else if (Contains(name, "REAL") || Contains(name, "FLOA") || Contains(name, "DOUB")) {
         info.DataType = ftFloat;
     } else if (Contains(name, "NUMERIC") || Contains(name, "DECIMAL")) {
-        // SQLite keeps these as 8-byte floats, so they carry no more than a float's digits.
-        info.DataType = first > 0 ? ftBCD : ftFloat;
+        // SQLite keeps these as 8-byte floats or as 64-bit integers, which may have more digits than a float
+        // keeps: without declared digits, a decimal of any size.
+        info.DataType = first > 0 ? ftBCD : ftFMTBcd;
         info.Precision = first;
         info.Size = second;
     } else {

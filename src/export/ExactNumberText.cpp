@@ -35,10 +35,19 @@ std::string FourDecimals(double value) {
     return digits.Sign() + (integer.empty() ? "0" : integer) + "." + digits.FractionText(4);
 }
 
+// Whether a double has digits below the fourth decimal, which money would round away (SQLite keeps any number
+// in a money column).
+bool HasDigitsBelowFourDecimals(double value) {
+    const DecimalDigits digits = DecimalDigits::ShortestOf(value);
+    return static_cast<int>(digits.Digits.size()) - digits.Exponent > 4;
+}
+
 } // namespace
 
 std::string ExactNumberText(const TField& field, const std::string& decimal) {
     if (field.IsNull()) return "";
+    // A number that no double holds is the decimal text its driver read.
+    if (field.Stored().Type() == VarType::String) return WithDecimal(field.Stored().AsString(), decimal);
     switch (field.DataType()) {
     case ftSmallint:
     case ftInteger:
@@ -50,12 +59,13 @@ std::string ExactNumberText(const TField& field, const std::string& decimal) {
         // A driver's fixed-point value is written from its scaled integer, a double as long as it is a number.
         if (field.Stored().Type() == VarType::Currency)
             return WithDecimal(FourDecimals(field.Stored().AsCurrency()), decimal);
-        if (field.Stored().Type() == VarType::String) return WithDecimal(field.Stored().AsString(), decimal);
         const double value = field.AsFloat();
         if (!std::isfinite(value)) return ExactFloatText(value);
+        if (HasDigitsBelowFourDecimals(value)) return WithDecimal(ExactFloatText(value), decimal);
         return WithDecimal(FourDecimals(value), decimal);
     }
-    case ftFloat: return WithDecimal(ExactFloatText(field.AsFloat()), decimal);
+    case ftFloat:
+    case ftFMTBcd: return WithDecimal(ExactFloatText(field.AsFloat()), decimal);
     default: return field.AsString();
     }
 }

@@ -600,6 +600,52 @@ TEST_P(ServerRoadTest, BuiltinsEditedInTheBuildersGridRunAsWrittenByHand) {
     CompareWithTheClient();
 }
 
+// A table of the connection's default schema or database joined with a same-named table of another one (where the
+// server has another): the builder writes the default one without its prefix, keeps the other's, and the server
+// gives for what it writes the rows it gives for the typed text.
+TEST_P(ServerRoadTest, TheBuildersTextLeavesOutOnlyTheDefaultPrefix) {
+    std::string defaultPrefix;
+    std::string otherPrefix;
+    std::string text;
+    switch (GetParam().Kind) {
+    case ClientKind::PostgreSQL: defaultPrefix = "public"; otherPrefix = "road_other"; break;
+    case ClientKind::MariaDB:
+        defaultPrefix = test::EnvironmentValue("VELMAR_MYSQL_DATABASE");
+        otherPrefix = defaultPrefix + "_other";
+        break;
+    case ClientKind::SQLite: defaultPrefix = "main"; break;
+    default: break;
+    }
+    if (!otherPrefix.empty()) {
+        const std::string other = otherPrefix + ".road_clients";
+        std::string script = GetParam().Kind == ClientKind::PostgreSQL ? "CREATE SCHEMA IF NOT EXISTS road_other;\n" : "";
+        script += "DROP TABLE IF EXISTS " + other + ";\nCREATE TABLE " + other +
+                  " (id INTEGER PRIMARY KEY, name VARCHAR(40));\nINSERT INTO " + other +
+                  " VALUES (1, 'first'), (3, 'third'), (5, 'fifth');\n";
+        test::RunClient(*client, script);
+        text = "SELECT c.name, o.name AS other_name FROM " + defaultPrefix + ".road_clients c JOIN " + other +
+               " o ON o.id = c.id ORDER BY c.id";
+    } else {
+        text = "SELECT c.name, i.amount FROM " + (defaultPrefix.empty() ? "" : defaultPrefix + ".") +
+               "road_clients c JOIN road_invoices i ON i.client_id = c.id ORDER BY i.id";
+    }
+    ConnectWindow();
+    SetEditor(text);
+    RunFromEditor();
+    Showed("editor: " + text, text);
+    RunFromBuilder();
+    const std::string written = LowerCase(Editor());
+    Showed("builder: " + text + "\nwritten: " + written, text);
+    EXPECT_EQ(Grid().size(), otherPrefix.empty() ? 7u : 2u);
+    if (!defaultPrefix.empty()) {
+        EXPECT_EQ(written.find(LowerCase(defaultPrefix) + ".road"), std::string::npos) << written << BuilderMessage();
+    }
+    if (!otherPrefix.empty()) {
+        EXPECT_NE(written.find(otherPrefix + ".road_clients"), std::string::npos) << written;
+    }
+    CompareWithTheClient();
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerRoadTest,
                          testing::Values(RoadServer{"SQLite", ClientKind::SQLite, "SQLite", "NUMERIC(12,2)"},
                                          RoadServer{"PostgreSQL", ClientKind::PostgreSQL, "PostgreSQL",

@@ -142,7 +142,7 @@ TEST(SQLiteDriver, ReadsAValueOfTheDeclaredKindAsOneAndAnyOtherAsStored) {
     const struct {
         const char* Declared;
         const char* Stored; // an SQL literal
-        const char* Read; // kind and value: b Boolean, i integer, f real, s text, x bytes, d date and time
+        const char* Read; // kind and value: b Boolean, i integer, f real, c money, s text, x bytes, d date and time
     } cases[] = {
         {"BOOLEAN", "1", "b True"},
         {"BOOLEAN", "0", "b False"},
@@ -164,6 +164,18 @@ TEST(SQLiteDriver, ReadsAValueOfTheDeclaredKindAsOneAndAnyOtherAsStored) {
         {"REAL", "'n/a'", "s n/a"},
         {"NUMERIC(10,2)", "'none'", "s none"},
         {"MONEY", "'free'", "s free"},
+        // A number keeps every digit: an integer that a double would round as its decimal text, money that
+        // four decimals would round as the double it is.
+        {"NUMERIC", "123456789012345", "f 123456789012345"},
+        {"NUMERIC", "9007199254740993", "s 9007199254740993"},
+        {"DECIMAL(10,2)", "-9223372036854775808", "s -9223372036854775808"},
+        {"MONEY", "9007199254740993", "s 9007199254740993"},
+        {"MONEY", "19.99", "c 19.99"},
+        {"MONEY", "4.9e-324", "f 4.94065645841247E-324"},
+        {"BLOB", "x'41'", "x A"},
+        {"BLOB", "'abc'", "s abc"},
+        {"BLOB", "42", "i 42"},
+        {"BLOB", "1.5", "f 1.5"},
         {"TEXT", "42", "s 42"},
         {"VARCHAR(10)", "x'41'", "x A"},
     };
@@ -187,6 +199,7 @@ TEST(SQLiteDriver, ReadsAValueOfTheDeclaredKindAsOneAndAnyOtherAsStored) {
         case VarType::Boolean: read = std::string("b ") + (v.AsBoolean() ? "True" : "False"); break;
         case VarType::LargeInt: read = "i " + std::to_string(v.AsLargeInt()); break;
         case VarType::Float: read = "f " + FloatToStr(v.AsFloat(), FormatSettings::English()); break;
+        case VarType::Currency: read = "c " + CurrToStr(v.AsCurrency(), FormatSettings::English()); break;
         case VarType::String: read = "s " + v.AsString(); break;
         case VarType::Bytes: read = "x " + v.AsBytes(); break;
         case VarType::DateTime: read = "d " + FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", v.AsDateTime()); break;

@@ -31,7 +31,7 @@ TEST(SQLiteTypes, DeclaredTypeNamesMapToFieldTypes) {
         {"FLOAT", ftFloat, 0, 0},
         {"NUMERIC(10,2)", ftBCD, 2, 10},
         {"DECIMAL(18, 4)", ftBCD, 4, 18},
-        {"NUMERIC", ftFloat, 0, 0},
+        {"NUMERIC", ftFMTBcd, 0, 0},
         {"MONEY", ftCurrency, 0, 0},
         {"DATE", ftDate, 0, 0},
         {"TIME", ftTime, 0, 0},

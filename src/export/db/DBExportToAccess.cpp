@@ -229,8 +229,9 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
     const int type = recordset.FieldType(index);
     Value value = CellValue(VisibleColumn(index), cell);
     std::optional<TValueLoss> leftOut;
-    if (cell.OtherKind && type != dbText && type != dbMemo && type != dbBinary && type != dbLongBinary)
-        // A stored value of another kind than its field's has no place in a field of the column's kind.
+    if (cell.OtherKind && type != dbText && type != dbMemo)
+        // A stored value of another kind than its field's has no place in a field of the column's kind: a
+        // binary field would hold a text's bytes, which read back as bytes, not as the text.
         leftOut = TValueLoss::WrongKind;
     else if (!cell.TextEdited)
         leftOut = FitNumber(type, value);
@@ -266,6 +267,14 @@ void TDBExportToAccess::SetFieldValue(int index, const TSMECell& cell) {
 std::optional<TValueLoss> TDBExportToAccess::FitNumber(int type, Value& value) {
     // Money past the currency range (a double, or the exact text of a decimal) has no Currency value.
     if (type == dbCurrency && !FitsCurrency(value)) return TValueLoss::OutOfRange;
+    // Money held as a double with digits below the fourth decimal (SQLite keeps any number in a money
+    // column) is rounded by the field.
+    if (type == dbCurrency && value.Type() == VarType::Float) {
+        Currency money;
+        if (Currency::TryFromDouble(value.AsFloat(), money) && money.ToDouble() != value.AsFloat())
+            ValueNotWritten(TValueLoss::NumberRounded);
+        return std::nullopt;
+    }
     // A decimal its driver holds as text because a double would round it goes to a Double field as the
     // nearest double, counted when that loses a digit of it; one past the doubles' range has none.
     if (type != dbDouble || value.Type() != VarType::String) return std::nullopt;

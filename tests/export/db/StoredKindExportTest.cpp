@@ -56,6 +56,8 @@ struct SourceCase {
     std::function<std::optional<std::string>(TZConnection&, const TempFolder&)> Connect;
     std::vector<std::string> Setup;
     const char* Query;
+    // The grid's text of each row: each field's display text (no column is a memo, which shows its text).
+    std::string Grid;
     std::map<std::string, Outcome> Expected; // by format: the formats the source is written to
 };
 
@@ -101,11 +103,16 @@ for row in ET.parse(sys.argv[1]).getroot().findall('ROWDATA/ROW'):
     print(''.join(name + '=' + value + '|' for name, value in row.attrib.items()))
 )";
 
-// dbfread: each field's value as the reader makes it (None for a blank).
+// dbfread: each field's value as the reader makes it (None for a blank), a number with a fraction as its
+// written digits rather than the nearest double.
 constexpr const char* dbfReader = R"(
-import sys
-from dbfread import DBF
-for record in DBF(sys.argv[1]): print(''.join(repr(v) + '|' for v in record.values()))
+import decimal, sys
+from dbfread import DBF, FieldParser
+class Written(FieldParser):
+    def parseN(self, field, data):
+        text = data.strip().decode()
+        return decimal.Decimal(text) if '.' in text else FieldParser.parseN(self, field, data)
+for record in DBF(sys.argv[1], parserclass=Written): print(''.join(repr(v) + '|' for v in record.values()))
 )";
 
 // PSPP's own conversion to CSV, the header row left out.
@@ -216,6 +223,7 @@ const SourceCase sourceCases[] = {
      {"create table events(id INTEGER, n INTEGER, at DATETIME, ok BOOLEAN)",
       "insert into events values(1,5,'2024-01-02 10:11:12',1),(2,'abc',1700000000,'yes'),(3,NULL,'',0)"},
      "select id as ID, n as N, at as AT, ok as OK from events order by id",
+     "1|5|1/2/2024 10:11:12 AM|True|\n2|abc|1700000000|yes|\n3|||False|\n",
      {
          // An empty text and no value look the same in a cell.
          {"XLS",
@@ -261,12 +269,78 @@ const SourceCase sourceCases[] = {
            "3|<NULL>|<NULL>|0|\n",
            4}},
      }},
+    // sqlite3 shows: 1|9007199254740993|9007199254740993|9007199254740993,
+    // 2|12.5|-9223372036854775808|4.94065645841247e-324.
+    {"SQLiteNumbers",
+     ConnectSQLite,
+     {"create table amounts(id INTEGER, n NUMERIC, d DECIMAL(10,2), m MONEY)",
+      "insert into amounts values(1,9007199254740993,9007199254740993,9007199254740993),"
+      "(2,12.5,-9223372036854775808,4.9e-324)"},
+     "select id as ID, n as N, d as D, m as M from amounts order by id",
+     "1|9007199254740993|9007199254740993|9007199254740993|\n2|12.5|-9223372036854775808|$0.00|\n",
+     {
+         // An integer that a double would round is a text where the format takes one, every digit of it.
+         {"XLS",
+          {"n 1.0|t 9007199254740993|t 9007199254740993|t 9007199254740993|\n"
+           "n 2.0|n 12.5|t -9223372036854775808|n 5e-324|\n"}},
+         {"WK1",
+          {"n 1.0|s \"9007199254740993\"|s \"9007199254740993\"|s \"9007199254740993\"|\n"
+           "n 2.0|n 12.5|s \"-9223372036854775808\"|n 5e-324|\n"}},
+         {"SYLK",
+          {"n 1.0|s \"9007199254740993\"|s \"9007199254740993\"|s \"9007199254740993\"|\n"
+           "n 2.0|n 12.5|s \"-9223372036854775808\"|n 5e-324|\n"}},
+         // The decimal's field is as wide as its declared ten digits.
+         {"DBF",
+          {"1|9007199254740993|None|Decimal('9007199254740993.0000')|\n"
+           "2|Decimal('12.500000000000000')|None|5e-324|\n",
+           0, 2}},
+         // An SPSS number is a double: the nearest one, counted.
+         {"SPSS",
+          {"1|9007199254740992|9007199254740992|9007199254740992|\n"
+           "2|12.5|-9.223372036854776e+18|5e-324|\n",
+           0, 4}},
+         {"SQL",
+          {"1|9007199254740993|9007199254740993|9007199254740993|\n"
+           "2|12.5|-9223372036854775808|5e-324|\n"}},
+         {"Text",
+          {"1|9007199254740993|9007199254740993|9007199254740993|\n"
+           "2|12.5|-9223372036854775808|4.94065645841247E-324|\n"}},
+         {"Packet",
+          {"ID=1|N=9007199254740993|D=9007199254740993|M=9007199254740993|\n"
+           "ID=2|N=12.5|D=-9223372036854775808|M=5e-324|\n"}},
+         // A Double field holds the nearest double, a Currency field neither integer and four decimals of
+         // the money: each counted.
+         {"Access",
+          {"1|9007199254740992|<NULL>|<NULL>|\n"
+           "2|12.5|<NULL>|0.0000|\n",
+           0, 5}},
+     }},
+    // sqlite3 shows: 1|(the bytes 00 41 FF)|42, 2|abc|1.5.
+    {"SQLiteBlob",
+     ConnectSQLite,
+     {"create table files(id INTEGER, b BLOB, c BLOB)", "insert into files values(1,x'0041ff',42),(2,'abc',1.5)"},
+     "select id as ID, b as B, c as C from files order by id",
+     "1|(BLOB)|42|\n2|abc|1.5|\n",
+     {
+         {"XLS", {"n 1.0|t 0041FF|n 42.0|\nn 2.0|t abc|n 1.5|\n"}},
+         {"WK1", {"n 1.0|s \"0041FF\"|n 42.0|\nn 2.0|s \"abc\"|n 1.5|\n"}},
+         {"SYLK", {"n 1.0|s \"0041FF\"|n 42.0|\nn 2.0|s \"abc\"|n 1.5|\n"}},
+         // Bytes are character fields of hexadecimal digits, which take a text as it is.
+         {"DBF", {"1|'0041FF'|'42'|\n2|'abc'|'1.5'|\n"}},
+         {"SPSS", {"1|0041FF|42|\n2|abc|1.5|\n"}},
+         {"SQL", {"1|b'\\x00A\\xff'|42|\n2|'abc'|1.5|\n"}},
+         {"Text", {"1|0041FF|42|\n2|abc|1.5|\n"}},
+         {"Packet", {"ID=1|B=AEH/|\nID=2|\n", 3}},
+         // A binary field would hold the bytes of a text, not the text.
+         {"Access", {"1|0041FF|<NULL>|\n2|<NULL>|<NULL>|\n", 3}},
+     }},
     // The server shows 838:59:59, -00:00:01, 100:00:00, 0000-00-00, 0000-00-00 00:00:00.
     {"MariaDB",
      [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "MariaDB", dir.Path()); },
      {"set sql_mode = ''"},
      "select cast('838:59:59' as time) as A, cast('-00:00:01' as time) as B, cast('100:00:00' as time) as C, "
      "cast('0000-00-00' as date) as D, cast('0000-00-00 00:00:00' as datetime) as E",
+     "838:59:59|-00:00:01|100:00:00|0000-00-00|0000-00-00 00:00:00|\n",
      {
          {"XLS", {"t 838:59:59|t -00:00:01|t 100:00:00|t 0000-00-00|t 0000-00-00 00:00:00|\n"}},
          {"WK1", {"s \"838:59:59\"|s \"-00:00:01\"|s \"100:00:00\"|s \"0000-00-00\"|s \"0000-00-00 00:00:00\"|\n"}},
@@ -282,16 +356,19 @@ const SourceCase sourceCases[] = {
     // sqlite3 shows: 1|5|1.5, 2|563.52|2.5, 3|A|A (the bytes 41). A number with a fraction in an INTEGER
     // column is a number wherever the format holds it whole; bytes are their hexadecimal text where the
     // format takes text, and never the number their digits spell.
-    {"SQLiteNumbers",
+    {"SQLiteRequired",
      ConnectSQLite,
      {"create table amounts(id INTEGER, n INTEGER NOT NULL, r REAL)",
       "insert into amounts values(1,5,1.5),(2,563.52,2.5),(3,X'41',X'41')"},
      "select id as ID, n as N, r as R from amounts order by id",
+     "1|5|1.5|\n2|563.52|2.5|\n3|A|A|\n",
      {
          {"XLS", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|t 41|t 41|\n"}},
          {"WK1", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|s \"41\"|s \"41\"|\n"}},
          {"SYLK", {"n 1.0|n 5.0|n 1.5|\nn 2.0|n 563.52|n 2.5|\nn 3.0|s \"41\"|s \"41\"|\n"}},
-         {"DBF", {"1|5|1.5|\n2|563.52|2.5|\n3|None|None|\n", 2}},
+         {"DBF",
+          {"1|5|Decimal('1.500000000000000')|\n2|Decimal('563.52')|Decimal('2.500000000000000')|\n3|None|None|\n",
+           2}},
          {"SPSS", {"1|5|1.5|\n2|563.52|2.5|\n3| | |\n", 2}},
          {"SQL", {"1|5|1.5|\n2|563.52|2.5|\n3|b'A'|b'A'|\n"}},
          {"Text", {"1|5|1.5|\n2|563.52|2.5|\n3|41|41|\n"}},
@@ -311,6 +388,7 @@ const SourceCase sourceCases[] = {
      [](TZConnection& c, const TempFolder& dir) { return ConnectDriverPackServer(c, "PostgreSQL", dir.Path()); },
      {},
      "select 1 as \"ID\", 1.5::numeric as \"N\" union all select 2, repeat('9', 1000)::numeric order by 1",
+     "1|1.5|\n2|" + std::string(1000, '9') + "|\n",
      {
          // The Double field has no value past the doubles' range.
          {"Access",
@@ -334,10 +412,11 @@ std::vector<ExportCase> AllCases() {
     return cases;
 }
 
-class StoredKindExportTest : public testing::TestWithParam<ExportCase> {
+// Opens the source's query on a connection of its own.
+template <typename Param>
+class SourceTest : public testing::TestWithParam<Param> {
 protected:
-    void SetUp() override {
-        const SourceCase& c = *GetParam().Source;
+    void Open(const SourceCase& c) {
         if (const std::optional<std::string> missing = c.Connect(connection_, dir_)) GTEST_SKIP() << *missing;
         for (const std::string& sql : c.Setup) connection_.Driver().Prepare(sql, {})->Execute({});
         query_.SetSQL(c.Query);
@@ -348,6 +427,32 @@ protected:
     TempFolder dir_;
     TZConnection connection_;
     TZReadOnlyQuery query_{&connection_};
+};
+
+class StoredKindGridTest : public SourceTest<const SourceCase*> {
+protected:
+    void SetUp() override { Open(*GetParam()); }
+};
+
+TEST_P(StoredKindGridTest, GridShowsEachValueAsStored) {
+    std::string shown;
+    for (query_.First(); !query_.Eof(); query_.Next()) {
+        for (const auto& field : query_.Fields()) shown += field->DisplayText() + "|";
+        shown += "\n";
+    }
+    EXPECT_EQ(shown, GetParam()->Grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredKindGridTest, testing::ValuesIn([] {
+                             std::vector<const SourceCase*> sources;
+                             for (const SourceCase& source : sourceCases) sources.push_back(&source);
+                             return sources;
+                         }()),
+                         [](const testing::TestParamInfo<const SourceCase*>& p) { return std::string(p.param->Name); });
+
+class StoredKindExportTest : public SourceTest<ExportCase> {
+protected:
+    void SetUp() override { Open(*GetParam().Source); }
 };
 
 TEST_P(StoredKindExportTest, ValuesReadBackAsStoredOrAreCounted) {
