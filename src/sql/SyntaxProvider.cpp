@@ -6,6 +6,7 @@
 #include "sql/engine/BaseParser.h"
 #include "sql/engine/Dialect.h"
 #include "sql/engine/KeywordText.h"
+#include "sql/engine/StandardSQLNames.h"
 #include "sql/language/QBMessages.h"
 #include "sql/metadata/MetadataField.h"
 #include "sql/metadata/MetadataFieldsList.h"
@@ -94,7 +95,11 @@ bool TacBaseSyntaxProvider::KeepsQuotes(const std::u16string& name) const { retu
 
 bool TacBaseSyntaxProvider::IsOwnWord(const std::u16string& word) const {
     const TacDialect* dialect = GetDialect();
-    return (dialect != nullptr && dialect->IsKeyword(word)) || IsKeywordOfList(OwnWords(), word);
+    return (dialect != nullptr && dialect->IsKeyword(word)) || ListsOwnWord(word);
+}
+
+bool TacBaseSyntaxProvider::ListsOwnWord(std::u16string_view word) const {
+    return IsKeywordOfList(OwnWords(), word) || IsKeywordOfList(StandardValueWords(), word);
 }
 
 void TacBaseSyntaxProvider::RegisterExtender(const TastNodeClass& nodeClass, const TastNodeClass& extenderClass) {

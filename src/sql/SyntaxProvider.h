@@ -131,11 +131,13 @@ public:
     virtual bool KeepsQuotes(const std::u16string& name) const;
     // Whether the server reads the word written bare as one of its own (a keyword, a value word such as
     // CURRENT_DATE) rather than as a name, whatever the dialect's grammar makes of it. The dialect's keywords and
-    // the provider's OwnWords by default.
+    // the listed words by default.
     virtual bool IsOwnWord(const std::u16string& word) const;
-    // The bare words, beyond the grammar's keywords, that the server reads as its own where the grammar reads a
-    // name: value words (SYSDATE, LOCALTIME, USER) and the like; in lower case and sorted.
+    // The bare words, beyond the grammar's keywords and the standard's value words, that the server reads as its
+    // own where the grammar reads a name: value words (SYSDATE, LOCALTIME) and the like; in lower case and sorted.
     virtual std::span<const std::string_view> OwnWords() const { return {}; }
+    // Whether the word is one of the provider's OwnWords or a value word of the standard.
+    bool ListsOwnWord(std::u16string_view word) const;
 
     virtual bool SupportsJoinSyntax() const { return true; }
     virtual bool RequiresNestedJoins() const { return false; }

@@ -5,6 +5,8 @@
 #include "ReadBackProbe.h"
 
 #include "rtl/Unicode.h"
+#include "sql/engine/KeywordText.h"
+#include "sql/engine/StandardSQLNames.h"
 
 #include <gtest/gtest.h>
 
@@ -189,8 +191,8 @@ inline void JudgeAnswers(BuiltinProbeResult& result, const std::vector<std::stri
 }
 
 // Where no judge runs: whatever the word, it stays bare where the probe calls it or names a type by it; as a value
-// it stays bare where the server reads it as its own word, unless it is a keyword the dialect reads as a plain
-// name (a column's name).
+// it stays bare where it is a value word of the standard, and where the server reads it as its own word unless it
+// is a keyword the dialect reads as a plain name (a column's name).
 template <class Trees>
 void JudgeBareWords(Trees& trees, BuiltinProbeResult& result) {
     const std::string open = Utf16ToUtf8(trees.Provider.GetOpeningQuote());
@@ -199,7 +201,7 @@ void JudgeBareWords(Trees& trees, BuiltinProbeResult& result) {
     for (const BuiltinProbeResult::Text& t : result.Written) {
         const std::u16string word = Utf8ToUtf16(t.Word);
         const bool builtin =
-            t.Original.Where != BuiltinProbeText::Value ||
+            t.Original.Where != BuiltinProbeText::Value || IsKeywordOfList(StandardValueWords(), word) ||
             (trees.Provider.IsOwnWord(word) && !(dialect.IsKeyword(word) && trees.Context.IsPlainIdentifier(word)));
         if (builtin && Lower(t.Written).find(open + t.Word + close) != std::string::npos) result.Change(t);
     }

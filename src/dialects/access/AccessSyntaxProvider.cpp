@@ -98,9 +98,9 @@ std::u16string TacMSAccessSyntaxProvider::GetFieldsProbeSQL(const std::u16string
     return u"select top 1 " + (fields.empty() ? std::u16string(u"*") : fields) + u" from " + object + u" a where 0<>0";
 }
 
-// Access's Boolean constants.
+// Access's Boolean constants beside TRUE and FALSE.
 std::span<const std::string_view> TacMSAccessSyntaxProvider::OwnWords() const {
-    static constexpr std::string_view kWords[] = {"false", "no", "off", "on", "true", "yes"};
+    static constexpr std::string_view kWords[] = {"no", "off", "on", "yes"};
     return kWords;
 }
 

@@ -99,11 +99,9 @@ void TacDB2SyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQLIde
     TacBaseSyntaxProvider::GetDefaultSchemas(context, schemas);
 }
 
-// DB2's special registers written with an underscore, and its user words.
+// DB2's special registers written with an underscore that the standard lacks.
 std::span<const std::string_view> TacDB2SyntaxProvider::OwnWords() const {
-    static constexpr std::string_view kWords[] = {
-        "current_date",     "current_path", "current_schema", "current_server", "current_time", "current_timestamp",
-        "current_timezone", "current_user", "session_user",   "system_user",    "user"};
+    static constexpr std::string_view kWords[] = {"current_server", "current_timezone"};
     return kWords;
 }
 

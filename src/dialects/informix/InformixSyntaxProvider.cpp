@@ -194,9 +194,8 @@ void TacInformixSyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& context
 
 // Informix's value words.
 std::span<const std::string_view> TacInformixSyntaxProvider::OwnWords() const {
-    static constexpr std::string_view kWords[] = {"current",      "current_role", "current_user",
-                                                  "dbservername", "default_role", "sitename",
-                                                  "sysdate",      "today",        "user"};
+    static constexpr std::string_view kWords[] = {"current",  "dbservername", "default_role",
+                                                  "sitename", "sysdate",      "today"};
     return kWords;
 }
 

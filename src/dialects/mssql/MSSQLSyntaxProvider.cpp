@@ -345,11 +345,4 @@ void TacMSSQLSyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQLI
     if (!schemas.ContainsText(u"dbo")) schemas.AddText(u"dbo");
 }
 
-// SQL Server's value words.
-std::span<const std::string_view> TacMSSQLSyntaxProvider::OwnWords() const {
-    static constexpr std::string_view kWords[] = {"current_timestamp", "current_user", "session_user", "system_user",
-                                                  "user"};
-    return kWords;
-}
-
 } // namespace velmar

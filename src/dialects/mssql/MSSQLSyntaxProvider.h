@@ -3,7 +3,6 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,6 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
-    std::span<const std::string_view> OwnWords() const override;
     void ConfigureParser(TacBaseParser& parser) const override;
     TacQBPropertiesFormClass GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const override;
     std::u16string GetOpeningQuote() const override { return u"["; }

@@ -77,19 +77,15 @@ std::span<const std::string_view> TacOracleSyntaxProvider::OwnWords() const {
     static constexpr std::string_view kWords[] = {"connect_by_iscycle",
                                                   "connect_by_isleaf",
                                                   "connect_by_root",
-                                                  "current_date",
-                                                  "current_timestamp",
                                                   "dbtimezone",
                                                   "level",
-                                                  "localtimestamp",
                                                   "ora_rowscn",
                                                   "rowid",
                                                   "rownum",
                                                   "sessiontimezone",
                                                   "sysdate",
                                                   "systimestamp",
-                                                  "uid",
-                                                  "user"};
+                                                  "uid"};
     return kWords;
 }
 

@@ -58,7 +58,6 @@ constexpr TacLiteralKinds kLiteralKinds{.Escape = sqliteEscape,
                                         .Identifier = sqliteIdent,
                                         .Unknown = sqliteUnknown};
 
-// '~' is read as a name, which the keyword table makes this mark.
 constexpr TacPunctuation kPunctuation[] = {
     {u"%", sqlitePercent, Whole},      {u"&", sqliteAmp, Whole},           {u"(", sqliteLParen, Whole},
     {u")", sqliteRParen, Whole},       {u"*", sqliteStar, Whole},          {u"+", sqlitePlus, Whole},
@@ -68,7 +67,7 @@ constexpr TacPunctuation kPunctuation[] = {
     {u"<<", sqliteShiftLeft, Longest}, {u"<>", sqliteNe, Longest},         {u">", sqliteGt, Longest},
     {u">=", sqliteGe, Longest},        {u">>", sqliteShiftRight, Longest}, {u"=", sqliteEq, Longest},
     {u"==", sqliteEqEq, Longest},      {u"|", sqliteBar, Longest},         {u"||", sqliteConcat, Longest},
-    {u".", sqliteDot, Apart},          {u".*", sqliteDotStar, Apart},      {u"~", sqliteTilde, Apart},
+    {u".", sqliteDot, Apart},          {u".*", sqliteDotStar, Apart},      {u"~", sqliteTilde, Whole},
 };
 
 const TacPunctuationTable& Punctuation() {
@@ -79,6 +78,9 @@ const TacPunctuationTable& Punctuation() {
 } // namespace
 
 SQLiteScanner::SQLiteScanner() : TacScannerKit(Keywords(), kLiteralKinds, Punctuation()) {
+    // '~' is SQLite's bitwise NOT and DEL no part of a name: SQLite reads ~1 as NOT 1, and a name taken whole with
+    // its tilde would be a column written back quoted.
+    SetIdentifierChar(u'~', false);
     SetIdentifierChar(u'\x7f', false);
     InitSharedStartStates<SQLiteScanner>();
 }

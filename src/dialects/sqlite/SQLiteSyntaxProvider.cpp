@@ -3,7 +3,6 @@
 #include "dialects/sqlite/SQLiteDialect.h"
 #include "dialects/sqlite/SQLiteExtenders.h"
 #include "dialects/sqlite/SQLiteTreeBuilder.h"
-#include "rtl/Unicode.h"
 #include "sql/PropertiesFormRegistry.h"
 #include "sql/SQLBuilder.h"
 #include "sql/SQLContext.h"
@@ -20,7 +19,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string_view>
 
 namespace velmar {
 
@@ -110,13 +108,6 @@ TacSQLiteSyntaxProvider::TacSQLiteSyntaxProvider(TacUpdatablePersistent* owner) 
 }
 
 const TacDialect* TacSQLiteSyntaxProvider::GetDialect() const { return &kSQLiteDialect; }
-
-bool TacSQLiteSyntaxProvider::IsOwnWord(const std::u16string& word) const {
-    return TacDialectSyntaxProvider::IsOwnWord(word) ||
-           std::ranges::any_of(std::initializer_list<std::u16string_view>{u"CURRENT_DATE", u"CURRENT_TIME",
-                                                                          u"CURRENT_TIMESTAMP", u"TRUE", u"FALSE"},
-                               [&](std::u16string_view value) { return WideSameText(word, value); });
-}
 
 TacQBPropertiesFormClass TacSQLiteSyntaxProvider::GetPropertiesFormClass(TacQueryBuilderControlOwner& object) const {
     return TacPropertiesFormRegistry::Find(object, {kLinkPropsForm, kDatasourcePropsForm, kQueryPropsSQLiteForm});

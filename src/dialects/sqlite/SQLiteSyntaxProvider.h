@@ -37,9 +37,6 @@ public:
     std::u16string GetClosingQuote() const override { return u"`"; }
     // A name the user quoted never loses its quotes.
     bool KeepsQuotes(const std::u16string& /*name*/) const override { return true; }
-    // The keywords, the date and time words and TRUE and FALSE, which SQLite reads bare as their values
-    // wherever no column has the name.
-    bool IsOwnWord(const std::u16string& word) const override;
     bool AllowsConditionAsValue() const override { return true; }
     bool AllowsUnionBrackets() const override { return false; }
     bool AllowsUnionBracketsInSubQuery() const override { return false; }

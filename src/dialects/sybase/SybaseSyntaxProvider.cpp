@@ -353,11 +353,4 @@ void TacSybaseSyntaxProvider::GetDefaultSchemas(TacBaseSQLContext& context, TSQL
     if (SybaseGetDefaultSchemas(context, schemas) == 0) TacBaseSyntaxProvider::GetDefaultSchemas(context, schemas);
 }
 
-// The value words of the Sybase servers.
-std::span<const std::string_view> TacSybaseSyntaxProvider::OwnWords() const {
-    static constexpr std::string_view kWords[] = {
-        "current_date", "current_time", "current_timestamp", "current_user", "session_user", "system_user", "user"};
-    return kWords;
-}
-
 } // namespace velmar

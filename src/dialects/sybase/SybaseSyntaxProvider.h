@@ -3,9 +3,7 @@
 #include "sql/engine/DialectSyntaxProvider.h"
 
 #include <cstdint>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmar {
@@ -29,7 +27,6 @@ public:
     std::vector<TacPublishedProperty> PublishedProperties() override;
 
     const TacDialect* GetDialect() const override;
-    std::span<const std::string_view> OwnWords() const override;
     std::u16string GetOpeningQuote() const override { return u"["; }
     std::u16string GetClosingQuote() const override { return u"]"; }
     // Names are compared without regard to case on both kinds, whatever was set.

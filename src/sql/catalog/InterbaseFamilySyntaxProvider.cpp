@@ -47,30 +47,19 @@ void TacInterbaseFamilySyntaxProvider::LoadFieldsFromCatalog(TacBaseSQLContext& 
     InterbaseLoadFields(context, object);
 }
 
-// The context variables and value words of InterBase and Firebird, and the calls Firebird reads as its own forms.
+// The context variables of InterBase and Firebird, and the calls Firebird reads as its own forms.
 std::span<const std::string_view> TacInterbaseFamilySyntaxProvider::OwnWords() const {
     static constexpr std::string_view kWords[] = {"coalesce",
                                                   "current_connection",
-                                                  "current_date",
-                                                  "current_role",
-                                                  "current_time",
-                                                  "current_timestamp",
                                                   "current_transaction",
-                                                  "current_user",
                                                   "deleting",
-                                                  "false",
                                                   "gdscode",
                                                   "inserting",
-                                                  "localtime",
-                                                  "localtimestamp",
                                                   "nullif",
                                                   "row_count",
                                                   "sqlcode",
                                                   "sqlstate",
-                                                  "true",
-                                                  "unknown",
-                                                  "updating",
-                                                  "user"};
+                                                  "updating"};
     return kWords;
 }
 

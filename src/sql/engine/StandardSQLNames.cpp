@@ -11,4 +11,25 @@ void AddStandardFunctionNames(TacWideStrings& names) {
         names.Add(name);
 }
 
+std::span<const std::string_view> StandardValueWords() {
+    static constexpr std::string_view kWords[] = {"current_catalog",
+                                                  "current_date",
+                                                  "current_path",
+                                                  "current_role",
+                                                  "current_schema",
+                                                  "current_time",
+                                                  "current_timestamp",
+                                                  "current_user",
+                                                  "false",
+                                                  "localtime",
+                                                  "localtimestamp",
+                                                  "null",
+                                                  "session_user",
+                                                  "system_user",
+                                                  "true",
+                                                  "unknown",
+                                                  "user"};
+    return kWords;
+}
+
 } // namespace velmar

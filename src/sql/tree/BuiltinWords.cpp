@@ -14,6 +14,8 @@
 #include "sql/tree/SQLType.h"
 #include "sql/tree/Token.h"
 
+#include <string_view>
+
 namespace velmar {
 
 TastTokenIdentifier* LoneBarePart(TastNode* name) {
@@ -32,17 +34,31 @@ bool IsSpelledAsParameter(const std::u16string& text) {
     return !text.empty() && (text.front() == u'$' || text.front() == u'@' || text.front() == u':');
 }
 
+// The servers' functions whose first argument is a date part or a unit (DATEADD(dd, 1, d), TIMESTAMPDIFF(DAY,
+// a, b)), in lower case and sorted: the server reads the bare word as its own, and in quotes it would be a
+// column's name. Where a server has no such function, the word is a column written bare as it was read.
+constexpr std::string_view kDatePartFunctions[] = {"date_bucket",  "dateadd",      "datediff",
+                                                   "datediff_big", "datename",     "datepart",
+                                                   "datetrunc",    "timestampadd", "timestampdiff"};
+
+// The words a server reads as its own after a qualifier, in lower case and sorted: a sequence's NEXTVAL and
+// CURRVAL, a row's ROWID. In quotes the server looks for a column of that name.
+constexpr std::string_view kQualifiedOwnWords[] = {"currval", "nextval", "ora_rowscn", "rowid"};
+
 class TBuiltinWordMarker : public TastNodeVisitor {
 public:
     explicit TBuiltinWordMarker(const TacBaseSyntaxProvider& provider) : provider_(provider) {}
 
     std::unique_ptr<TastVisitParam> Enter(TastNodeBase& node, TastNodeBase* /*parent*/,
                                           TastVisitParam* /*parentParam*/) override {
-        if (const auto* column = NodeAs<TSQLExpressionColumn>(node))
+        if (const auto* column = NodeAs<TSQLExpressionColumn>(node)) {
             MarkValueWord(LoneBarePart(column->Column.Get()));
-        else if (const auto* function = NodeAs<TSQLExpressionFunction>(node))
-            MarkBare(LoneBarePart(function->Name.Get()));
-        else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
+            MarkQualifiedOwnWord(column->Column.Get());
+        } else if (const auto* function = NodeAs<TSQLExpressionFunction>(node)) {
+            TastTokenIdentifier* name = LoneBarePart(function->Name.Get());
+            MarkBare(name);
+            if (name != nullptr && IsKeywordOfList(kDatePartFunctions, name->Text())) MarkDatePart(*function);
+        } else if (const auto* aggregate = NodeAs<TSQLExpressionAggregate>(node))
             MarkBare(LoneBarePart(aggregate->Name.Get()));
         else if (const auto* source = NodeAs<TSQLFromFunction>(node))
             MarkBare(LoneBarePart(source->FunctionName.Get()));
@@ -67,9 +83,30 @@ private:
         }
         if (!provider_.IsOwnWord(word->Text())) return;
         if (provider_.GetDialect()->IsKeyword(word->Text()) && word->Context().IsPlainIdentifier(word->Text()) &&
-            !IsKeywordOfList(provider_.OwnWords(), word->Text()))
+            !provider_.ListsOwnWord(word->Text()))
             return;
         word->Builtin = true;
+    }
+    // The last part of a qualified column reference where the server reads it after any qualifier as its own word.
+    static void MarkQualifiedOwnWord(TSQLObjectColumn* column) {
+        if (column == nullptr || column->GetCount() < 2) return;
+        auto* word = NodeAs<TastTokenIdentifier>(column->GetToken(0));
+        if (word != nullptr && IsKeywordOfList(kQualifiedOwnWords, word->Text())) MarkServerWordPlace(*word);
+    }
+    // The date part a date function takes first.
+    static void MarkDatePart(const TSQLExpressionFunction& function) {
+        if (!function.Arguments || function.Arguments->GetCount() == 0) return;
+        const auto* part = NodeAs<TSQLExpressionColumn>(function.Arguments->GetItem(0));
+        if (part == nullptr || !part->Column || part->Column->GetCount() != 1 || part->Column->DatabaseLink) return;
+        if (auto* word = NodeAs<TastTokenIdentifier>(part->Column->GetToken(0))) MarkServerWordPlace(*word);
+    }
+    // A word where the server reads one of its own: written bare, it is that word; written in quotes, it is a name
+    // that keeps them, as bare it would be the server's word.
+    static void MarkServerWordPlace(TastTokenIdentifier& word) {
+        if (word.CaseSensitive)
+            word.QuotesKept = true;
+        else if (!word.DoubleQuoted)
+            word.Builtin = true;
     }
     // A call's name or a type's read bare and alone: the server looks the bare word up itself, among its own
     // routines and types first, so quoting it could only make it look for another one.

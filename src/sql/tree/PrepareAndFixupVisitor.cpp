@@ -411,6 +411,9 @@ void TacPrepareAndFixupVisitor::BindFromSource(TSQLFromSource& source) {
 }
 
 void TacPrepareAndFixupVisitor::BindColumn(TSQLObjectColumn& column, TacPrepareAndFixupParam& scope) {
+    // A word read bare where the server takes it as its own (a value word, a date part) is no column of a source,
+    // even where a source has a column of that name: bound, it would be written as that column.
+    if (const TastTokenIdentifier* single = SingleIdentifier(&column); single != nullptr && single->Builtin) return;
     const std::vector<TSQLFromSource*>& sources = scope.Datasources();
     // The sources are tried last first, every one in the first pass before any in the second; the index leaves
     // out only sources that neither pass would bind.

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -49,25 +48,9 @@ const char* const kFixture[] = {
     "insert into v values (3, 3, 'z')",
 };
 
-// TRUE and FALSE are names to Informix, written in quotes when every name is quoted.
-constexpr const char* kTrueIsAName =
-    "TRUE and FALSE are names to Informix, and \"true\" when every name is quoted is a "
-    "string to SQLite and an unknown column to PostgreSQL";
-
-// The texts SQLite reads otherwise than Informix once written back, each with the reason.
-const TReadsOtherwise kSQLiteReadsOtherwise = {
-    {u"SELECT count, sum, extend, true, false, range, stdev, variance FROM t", kTrueIsAName},
-    {u"SELECT a FROM t WHERE a = TRUE", kTrueIsAName},
-};
-
-// The texts PostgreSQL reads otherwise than Informix once written back, each with the reason.
-const TReadsOtherwise kPostgreSQLReadsOtherwise = {
-    {u"SELECT count, sum, extend, true, false, range, stdev, variance FROM t", kTrueIsAName},
-};
-
 TEST(InformixMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
     InformixTrees trees;
-    ExpectSQLiteRowsOfTheWrittenTexts(trees, SQLiteFixture(kFixture), AcceptedTexts(), kSQLiteReadsOtherwise);
+    ExpectSQLiteRowsOfTheWrittenTexts(trees, SQLiteFixture(kFixture), AcceptedTexts(), {});
 }
 
 // The same on the PostgreSQL test server, in a schema of its own.
@@ -86,18 +69,10 @@ TEST_F(InformixPostgreSQLMeaningTest, TextsPostgreSQLReadsGiveTheSameRowsWritten
         if (RowsIfRead(text)) common.push_back(text);
     ASSERT_FALSE(common.empty());
     InformixTrees trees;
-    std::set<std::u16string> differing;
     for (const WrittenBack& w : WriteBack(trees, common)) {
         SCOPED_TRACE(Utf16ToUtf8(w.Text) + " written " + w.In->Name + ": " + Utf16ToUtf8(w.Written));
-        const auto rows = RowsIfRead(w.Text);
-        const auto back = RowsIfRead(w.Written);
-        if (kPostgreSQLReadsOtherwise.contains(w.Text)) {
-            if (back != rows) differing.insert(w.Text);
-            continue;
-        }
-        EXPECT_EQ(back, rows);
+        EXPECT_EQ(RowsIfRead(w.Written), RowsIfRead(w.Text));
     }
-    ExpectListedDiffer(kPostgreSQLReadsOtherwise, differing, "gives");
     ::testing::Test::RecordProperty("commonTexts", static_cast<int>(common.size()));
 }
 

@@ -24,8 +24,6 @@ const TReadsOtherwise kJudgeReadsOtherwise = {
      "OPTION hints only steer the plan and are dropped"},
     {u"SELECT a FROM a INNER HASH JOIN b ON x = 1 LEFT OUTER MERGE JOIN c ON 1 = 1",
      "join hints only steer the plan and are dropped"},
-    {u"SELECT a FROM t WHERE a = TRUE",
-     "the judge reads TRUE as a truth value; to SQL Server it is a name, written [TRUE] when every name is quoted"},
     {u"SELECT a FROM t\nGO",
      "the judge reads GO alone on its line as an alias; it ends the batch, and the builder drops the separator"},
     {u"SELECT a FROM t (nolock), dbo.f(1) AS g",
@@ -33,12 +31,6 @@ const TReadsOtherwise kJudgeReadsOtherwise = {
      "WITH"},
     {u"SELECT a FROM a JOIN b JOIN c ON x = 1 ON y = 1 CROSS JOIN d FULL JOIN e ON 1 = 1",
      "the writer brackets the nested join, which the judge keeps as a node of its own"},
-};
-
-// The texts SQLite reads otherwise than SQL Server once written back, each with the reason.
-const TReadsOtherwise kSQLiteReadsOtherwise = {
-    {u"SELECT a FROM t WHERE a = TRUE",
-     "TRUE is a name to SQL Server, written [TRUE] when every name is quoted; SQLite reads the bare word as 1"},
 };
 
 TEST(MSSQLMeaningTest, TheJudgeReadsTheWrittenTextAsTheText) {
@@ -62,17 +54,14 @@ SQLiteFixture FixtureDatabase() {
 
 TEST(MSSQLMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
     MSSQLTrees trees;
-    ExpectSQLiteRowsOfTheWrittenTexts(trees, FixtureDatabase(), AcceptedTexts(), kSQLiteReadsOtherwise);
+    ExpectSQLiteRowsOfTheWrittenTexts(trees, FixtureDatabase(), AcceptedTexts(), {});
 }
 
 // The dialect's keywords and built-in functions, bare where SQL Server reads a built-in: the T-SQL reader reads
 // the quoting printer's text to the tree of the original wherever it reads the original.
 TEST(MSSQLMeaningTest, BuiltinProbe) {
     MSSQLTrees trees;
-    // The judge reads TRUE and FALSE as truth values; to SQL Server they are names, quoted where every name is.
-    std::vector<std::string> words = BuiltinProbeWords(trees);
-    std::erase_if(words, [](const std::string& word) { return word == "true" || word == "false"; });
-    BuiltinProbeResult result = ProbeBuiltins(trees, words);
+    BuiltinProbeResult result = ProbeBuiltins(trees, BuiltinProbeWords(trees));
     std::string whyNot;
     const auto answers = AskTSQLJudge(TSQLJudge::Meaning, JudgedTexts(result), whyNot);
     if (!answers) GTEST_SKIP() << whyNot;

@@ -1,9 +1,11 @@
 #include "MSSQLTrees.h"
 
+#include "dialects/PrintedTexts.h"
 #include "dialects/RoundTrip.h"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 namespace velmar::test {
@@ -42,6 +44,21 @@ TEST(MSSQLWrittenTextTest, MainWindowTextKeepsWhatTheServerNeeds) {
         EXPECT_EQ(Utf16ToUtf8(WriteInLayout(quoted, *statement)), Utf16ToUtf8(c.Written));
     }
 }
+
+// The date part every date function takes first is the server's word in every printer, never a column's name,
+// whether the grammar reads the function's form or a plain call; the same word elsewhere is a name.
+const PrintedCase kDateParts[] = {
+    {u"SELECT DATETRUNC(month, d), DATEDIFF_BIG(day, d, e), DATE_BUCKET(week, 1, d), DATEADD(dd, 1, d), "
+     u"DATEPART(yy, d), DATENAME(mm, d), DATEDIFF(day, d, month) FROM t",
+     u"Select DATETRUNC(month, d), DATEDIFF_BIG(day, d, e), DATE_BUCKET(week, 1, d), DateAdd(dd, 1, d), "
+     u"DatePart(yy, d), DateName(mm, d), DateDiff(day, d, month) From t",
+     u"Select DATETRUNC(month, [d]), DATEDIFF_BIG(day, [d], [e]), DATE_BUCKET(week, 1, [d]), DateAdd(dd, 1, [d]), "
+     u"DatePart(yy, [d]), DateName(mm, [d]), DateDiff(day, [d], [month]) From [t]",
+     u"Select DATETRUNC(month, d), DATEDIFF_BIG(day, d, e), DATE_BUCKET(week, 1, d), DateAdd(dd, 1, d), "
+     u"DatePart(yy, d), DateName(mm, d), DateDiff(day, d, month) From t"},
+};
+
+TEST(MSSQLWrittenTextTest, DatePartsStayTheServersWordsInEveryPrinter) { ExpectPrintedTexts<MSSQLTrees>(kDateParts); }
 
 } // namespace
 } // namespace velmar::test

@@ -15,8 +15,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,12 +66,6 @@ std::vector<const Layout*> AllLayouts() {
     return layouts;
 }
 
-// The texts SQLite reads otherwise than Oracle once written back, each with the reason.
-const std::map<std::u16string, const char*> kSQLiteReadsOtherwise = {
-    {u"SELECT a FROM t WHERE a = TRUE",
-     "TRUE is a name to Oracle, written \"TRUE\" when every name is quoted; SQLite reads the bare word as 1"},
-};
-
 // Every text the judge reads, written back in any layout, is read by the judge again.
 TEST(OracleMeaningTest, TheJudgeReadsEveryWrittenText) {
     const std::vector<std::u16string> texts = AcceptedTexts();
@@ -119,20 +111,10 @@ TEST(OracleMeaningTest, TextsSQLiteReadsGiveTheSameRowsWrittenBack) {
     for (const std::u16string& text : AcceptedTexts())
         if (!Failed(db.Rows(text))) common.push_back(text);
     ASSERT_FALSE(common.empty());
-    std::set<std::u16string> differing;
     for (const WrittenBack& w : WriteBack(trees, common, AllLayouts())) {
         SCOPED_TRACE(Utf16ToUtf8(w.Text) + " written " + w.In->Name + ": " + Utf16ToUtf8(w.Written));
-        const std::vector<std::string> rows = db.Rows(w.Text);
-        const std::vector<std::string> back = db.Rows(w.Written);
-        if (kSQLiteReadsOtherwise.contains(w.Text)) {
-            if (back != rows) differing.insert(w.Text);
-            continue;
-        }
-        EXPECT_EQ(back, rows);
+        EXPECT_EQ(db.Rows(w.Written), db.Rows(w.Text));
     }
-    for (const auto& [text, reason] : kSQLiteReadsOtherwise)
-        EXPECT_TRUE(differing.contains(text))
-            << Utf16ToUtf8(text) << ": listed (" << reason << ") but gives the same rows";
     ::testing::Test::RecordProperty("commonTexts", static_cast<int>(common.size()));
     ::testing::Test::RecordProperty("acceptedTexts", static_cast<int>(AcceptedTexts().size()));
 }

@@ -17,12 +17,17 @@ TEST(OracleReadBackTest, EveryTextAndItsMutantsReadBackToTheirOwnTree) {
     ExpectReadBack<OracleTrees>(kTexts, {kOracleStatements, kOracleCriteria});
 }
 
+// A pseudo-column's word in quotes after a qualifier is a column of that name, which bare would be the
+// pseudo-column.
 const WrittenTexts kWritten[] = {
     {u"SELECT \"COALESCE\"(a, b), \"F\"(a) FROM t", u"Select \"COALESCE\"(a, b), \"F\"(a) From t",
      u"Select \"COALESCE\"(\"A\", \"B\"), \"F\"(\"A\") From \"T\""},
+    {u"SELECT SEQ.\"NEXTVAL\", \"SEQ\".\"CURRVAL\", t.\"ROWID\" FROM dual t",
+     u"Select SEQ.\"NEXTVAL\", SEQ.\"CURRVAL\", t.\"ROWID\" From dual t",
+     u"Select \"SEQ\".\"NEXTVAL\", \"SEQ\".\"CURRVAL\", \"T\".\"ROWID\" From \"DUAL\" \"T\""},
 };
 
-TEST(OracleReadBackTest, QuotedFunctionNamesAreWrittenQuoted) { ExpectWrittenTexts<OracleTrees>(kWritten); }
+TEST(OracleReadBackTest, QuotedNamesAreWrittenQuoted) { ExpectWrittenTexts<OracleTrees>(kWritten); }
 
 } // namespace
 } // namespace velmar::test

@@ -1,9 +1,12 @@
 #include "OracleTrees.h"
 
+#include "dialects/PrintedTexts.h"
 #include "rtl/Exception.h"
 #include "sql/SQLBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <span>
 
 namespace velmar::test {
 namespace {
@@ -69,6 +72,20 @@ TEST(OracleWrittenTextTest, AWaitBeyondThe32BitRangeEndsTheParse) {
     EXPECT_TRUE(trees.Parse(TacParseEntry::SelectStatement, u"SELECT * FROM t FOR UPDATE WAIT 2147483647"));
     EXPECT_THROW(trees.Parse(TacParseEntry::SelectStatement, u"SELECT * FROM t FOR UPDATE WAIT 2147483648"),
                  EConvertError);
+}
+
+// A sequence's NEXTVAL and CURRVAL and a row's ROWID after a qualifier are pseudo-columns, which every printer
+// writes bare: in quotes Oracle reads a column of that name of a table. The same words elsewhere are names.
+const PrintedCase kPseudoColumns[] = {
+    {u"SELECT seq.NEXTVAL, s.seq.currval, t.ROWID, t.ora_rowscn, nextval.a FROM dual t",
+     u"Select seq.NEXTVAL, s.seq.currval, t.ROWID, t.ora_rowscn, nextval.a From dual t",
+     u"Select \"SEQ\".NEXTVAL, \"S\".\"SEQ\".currval, \"T\".ROWID, \"T\".ora_rowscn, \"NEXTVAL\".\"A\" From \"DUAL\" "
+     u"\"T\"",
+     u"Select seq.NEXTVAL, s.seq.currval, t.ROWID, t.ora_rowscn, nextval.a From dual t"},
+};
+
+TEST(OracleWrittenTextTest, PseudoColumnsAfterAQualifierStayBareInEveryPrinter) {
+    ExpectPrintedTexts<OracleTrees>(kPseudoColumns);
 }
 
 } // namespace

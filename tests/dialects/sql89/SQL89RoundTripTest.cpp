@@ -71,6 +71,7 @@ const char16_t* const kRunnable[] = {
     u"SELECT \"a\", t.\"b\" FROM \"t\" WHERE a != 2 AND a <= 3 ORDER BY 1",
     u"SELECT a FROM t WHERE b IS NULL OR (a >= 2 AND a < 3);",
     u"SELECT X'53514C', x'0a' || b, a FROM t WHERE a = 1",
+    u"SELECT a, TRUE, FALSE, length(CURRENT_DATE), length(CURRENT_TIMESTAMP) FROM t ORDER BY a",
 };
 
 class SQL89RoundTripTest : public ::testing::TestWithParam<Layout> {
@@ -113,6 +114,17 @@ TEST(SQL89WrittenTextTest, LiteralsAreWrittenWhole) {
     SQL89Trees trees;
     ExpectPrintedTexts(trees, std::span<const PrintedCase>(kLiterals));
 }
+
+// The standard's value words stay bare in every printer: in quotes each would be a column's name.
+const PrintedCase kValueWords[] = {
+    {u"SELECT TRUE, FALSE, UNKNOWN, CURRENT_DATE, CURRENT_TIME, LOCALTIMESTAMP, USER, a FROM t WHERE b = CURRENT_USER",
+     u"Select TRUE, FALSE, UNKNOWN, CURRENT_DATE, CURRENT_TIME, LOCALTIMESTAMP, USER, a From t Where b = Current_User",
+     u"Select TRUE, FALSE, UNKNOWN, CURRENT_DATE, CURRENT_TIME, LOCALTIMESTAMP, USER, \"A\" From \"T\" Where \"B\" = "
+     u"Current_User",
+     u"Select TRUE, FALSE, UNKNOWN, CURRENT_DATE, CURRENT_TIME, LOCALTIMESTAMP, USER, a From t Where b = Current_User"},
+};
+
+TEST(SQL89WrittenTextTest, ValueWordsStayBare) { ExpectPrintedTexts<SQL89Trees>(kValueWords); }
 
 } // namespace
 } // namespace velmar::test

@@ -65,8 +65,7 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-// Queries over every node family and SQLite's own clauses; each reads rows of the fixture. The dialect's
-// scanner reads ~id as one name, so the complement is written apart from its operand.
+// Queries over every node family and SQLite's own clauses; each reads rows of the fixture.
 const char* const kQueries[] = {
     "SELECT id, name FROM customer ORDER BY id LIMIT 2",
     "SELECT id FROM customer ORDER BY id LIMIT 2 OFFSET 1",
@@ -178,6 +177,9 @@ const char* const kJudgedTexts[] = {
     "SELECT * FROM (VALUES (1, 2), (3, NULL))",
     "SELECT 1 WHERE 1 IN (VALUES (1))",
     "SELECT values FROM customer",
+    "SELECT ~1, ~id, -~id, ~~id, ~(id + 1) FROM customer WHERE ~id < -1 ORDER BY id",
+    "SELECT id~1 FROM customer",
+    "SELECT ~ FROM customer",
 };
 
 class SQLiteVerdictTest : public ::testing::TestWithParam<Layout> {};
@@ -216,8 +218,8 @@ void ExpectEveryPrinterAnswersAsTheQuery(std::span<const char* const> queries) {
         SCOPED_TRACE(query);
         const TastNodeHandle tree = trees.Parse(TacParseEntry::SelectStatement, Utf8ToUtf16(query));
         ASSERT_TRUE(tree);
-        for (TSQLBuilderFast* printer :
-             {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(), &trees.Context.UnquotedPrinter()}) {
+        for (TSQLBuilderFast* printer : {&trees.Context.DefaultPrinter(), &trees.Context.QuotedPrinter(),
+                                         &trees.Context.UnquotedPrinter(), &trees.Context.ExpandedPrinter()}) {
             const std::string written = Utf16ToUtf8(NodeCast<TastNode>(*tree).GetSQLText(*printer));
             EXPECT_EQ(database.Rows(written), database.Rows(query)) << written;
         }
@@ -243,8 +245,9 @@ TEST(SQLitePrintersTest, BracketedNamesStayNamesInEveryPrinter) {
 }
 
 // Texts whose every printer once changed SQLite's answer: a name that names no column was quoted in the double
-// quotes SQLite reads as a string there, a parameter was written as a name, TRUE and FALSE were quoted, and a
-// VALUES list read as a call. Backquotes are a name wherever they stand, as brackets are.
+// quotes SQLite reads as a string there, a parameter was written as a name, TRUE and FALSE were quoted, a VALUES
+// list read as a call, and ~ before a value was read as part of a name. Backquotes are a name wherever they stand,
+// as brackets are.
 const char* const kPrintedInEveryPrinter[] = {
     "SELECT x FROM (SELECT 1 AS a)",
     "SELECT name FROM customer WHERE city = \"Oslo\" ORDER BY id",
@@ -258,6 +261,7 @@ const char* const kPrintedInEveryPrinter[] = {
     "SELECT 1 WHERE 1 IN (VALUES (1))",
     "SELECT name FROM customer WHERE id NOT IN (VALUES (1), (3)) ORDER BY id",
     "SELECT id FROM customer WHERE id < 3 UNION VALUES (7), (1)",
+    "SELECT ~1, ~id, ~~id, -~id FROM customer WHERE ~id < -1 ORDER BY id",
 };
 
 // Each printer of the context writes a text that SQLite answers as it answers the original, rows or error.

@@ -59,5 +59,16 @@ TEST(SybaseWrittenTextTest, DoubleQuotedTokensKeepTheirQuotesInEveryPrinter) {
     ExpectPrintedTexts(trees, std::span<const PrintedCase>(kDoubleQuoted));
 }
 
+// The date part a date function takes first is the server's word in every printer, never a column's name; the same
+// word elsewhere is a name.
+const PrintedCase kDateParts[] = {
+    {u"SELECT DateAdd(dd, 1, d), DatePart(yy, d), DateDiff(day, d, GetDate()), DateName(mm, dd) FROM t",
+     u"Select DateAdd(dd, 1, d), DatePart(yy, d), DateDiff(day, d, GetDate()), DateName(mm, dd) From t",
+     u"Select DateAdd(dd, 1, [d]), DatePart(yy, [d]), DateDiff(day, [d], GetDate()), DateName(mm, [dd]) From [t]",
+     u"Select DateAdd(dd, 1, d), DatePart(yy, d), DateDiff(day, d, GetDate()), DateName(mm, dd) From t"},
+};
+
+TEST(SybaseWrittenTextTest, DatePartsStayTheServersWordsInEveryPrinter) { ExpectPrintedTexts<SybaseTrees>(kDateParts); }
+
 } // namespace
 } // namespace velmar::test

@@ -39,6 +39,7 @@ const char16_t* const kRunnable[] = {
     u"SELECT a FROM t WHERE a = (SELECT max(a) FROM u WHERE u.a < 4) OR b LIKE 'x' ESCAPE '!';",
     u"SELECT 0x1F, 1.5e1, .5, 'it''s', NULL, 7 % 3",
     u"SELECT X'53514C', x'0a' || 'b', a FROM t WHERE a = 1",
+    u"SELECT a, TRUE, FALSE, length(CURRENT_DATE), length(CURRENT_TIMESTAMP) FROM t ORDER BY a",
 };
 
 using Rows = std::vector<std::string>;

@@ -482,7 +482,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParsedCase{"outer source in a sub-query", u"select y from u where u.x in (select y from v)",
                                  u"Select u.y From u Where u.x In (Select u.y From v)"},
                       ParsedCase{"derived table", u"select d.y2 from (select x as y2 from t) d",
-                                 u"Select d.y2 From (Select t.x As y2 From t) d"}),
+                                 u"Select d.y2 From (Select t.x As y2 From t) d"},
+                      ParsedCase{"date part named as a column", u"select datediff(x, x, id) from t",
+                                 u"Select datediff(x, t.x, t.id) From t"}),
     CaseName<ParsedCase>);
 
 } // namespace
