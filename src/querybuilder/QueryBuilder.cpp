@@ -340,6 +340,39 @@ bool TacQueryBuilder::IsQueryTextLoadable(const std::u16string& text) const {
     });
 }
 
+// The metadata holds the objects of the connection's default database; a query that names a table of another
+// database loads that database's objects first, so that its tables bind as the default one's do. A database
+// that cannot be read leaves its tables unknown, as before.
+void TacQueryBuilder::LoadDatabasesNamedBy(TSQLSelectStatement& statement) {
+    TacMetadataContainer& container = *metadataContainer_;
+    const TacBaseSyntaxProvider* provider = SyntaxProvider();
+    if (!container.HasMetadata || container.Offline() || MetadataProvider() == nullptr || provider == nullptr ||
+        !provider->SupportsDatabases())
+        return;
+    TastNodeList descendants;
+    statement.GetDescendants(descendants);
+    for (TastNodeBase* node : descendants) {
+        const auto* object = NodeAs<TSQLFromObject>(node);
+        if (object == nullptr || !object->ObjectName || object->ObjectName->DatabaseLink ||
+            container.FindObject(*object->ObjectName) != nullptr)
+            continue;
+        TastPtr<TSQLQualifiedName> database = NewNode<TSQLQualifiedName>(*sqlContext_);
+        database->AppendParts(*object->ObjectName);
+        database->ExtractLastPart();
+        if (provider->SupportsSchemas() && database->GetCount() > 0) database->ExtractLastPart();
+        if (database->GetCount() == 0 || database->SameName(container.DefaultDatabase())) continue;
+        bool loaded = false;
+        for (int i = 0; i < container.GetCount() && !loaded; ++i)
+            loaded = container.GetObject(i).Database().SameName(*database);
+        if (loaded) continue;
+        try {
+            container.LoadMetadata(metadataFilter_.get(), database.get());
+        } catch (const Exception&) {
+            // Left unknown: the query is shown or refused as any query naming an unknown table.
+        }
+    }
+}
+
 TastPtr<TSQLSelectStatement> TacQueryBuilder::ParseQueryText(const std::u16string& text) {
     TacBaseSyntaxProvider* provider = SyntaxProvider();
     if (provider == nullptr) throw Exception(QBMessageText(acQBNoSyntaxProvider));
@@ -348,6 +381,7 @@ TastPtr<TSQLSelectStatement> TacQueryBuilder::ParseQueryText(const std::u16strin
             IsBlank(text) ? DefaultStatement(*sqlContext_, provider->RequiresFromClause())
                           : NodeCast<TSQLSelectStatement>(sqlContext_->ParseSelectStatement(text));
         statement->BeforePrepareTree();
+        LoadDatabasesNamedBy(*statement);
         statement->PrepareAndFixup({}, {});
         if (ParsingErrorOnUnknownObjects) {
             TastNodeList descendants;
@@ -357,7 +391,7 @@ TastPtr<TSQLSelectStatement> TacQueryBuilder::ParseQueryText(const std::u16strin
                 if (object == nullptr || !object->ObjectName || object->GetMetadataObject() != nullptr ||
                     object->BoundCTE)
                     continue;
-                const std::u16string name = object->ObjectName->GetNameStr();
+                const std::u16string name = object->ObjectName->GetObjectNameText(sqlContext_->DefaultPrinter());
                 throw EacSQLError::CreateWithText(
                     Format(QBMessageText(acQBUnknownObjectName), {Value(Utf16ToUtf8(name))}), name);
             }

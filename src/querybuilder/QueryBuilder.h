@@ -459,6 +459,7 @@ private:
         ApplySettings();
     }
     TacUnionSubQuery* ActiveUnionSubQuery() const;
+    void LoadDatabasesNamedBy(TSQLSelectStatement& statement);
 
     std::vector<std::unique_ptr<TControl>> releasedControls_;
     int gridSize_ = 2;

@@ -638,7 +638,7 @@ TEST_P(ServerRoadTest, TheBuildersTextLeavesOutOnlyTheDefaultPrefix) {
     Showed("builder: " + text + "\nwritten: " + written, text);
     EXPECT_EQ(Grid().size(), otherPrefix.empty() ? 7u : 2u);
     if (!defaultPrefix.empty()) {
-        EXPECT_EQ(written.find(LowerCase(defaultPrefix) + ".road"), std::string::npos) << written << BuilderMessage();
+        EXPECT_EQ(written.find(LowerCase(defaultPrefix) + ".road"), std::string::npos) << written;
     }
     if (!otherPrefix.empty()) {
         EXPECT_NE(written.find(otherPrefix + ".road_clients"), std::string::npos) << written;
