@@ -128,12 +128,13 @@ TDateTime WholeSecond(TDateTime value) {
 }
 
 TDateTime WithTimeBelowMillisecond(TDateTime value) {
-    // A time of day counts away from the day's start, on either side of day 0.
-    if (!IsInCalendar(value)) return value;
-    const double away = value < 0 ? -kMaxDateTime : kMaxDateTime;
-    TDateTime result = value;
-    while (!HasTimeBelowMillisecond(result)) result = std::nextafter(result, away);
-    return result;
+    if (!IsInCalendar(value) || HasTimeBelowMillisecond(value)) return value;
+    // Past what decoding takes for the double's own imprecision: two of its steps and twice the product's miss. A
+    // time of day counts away from the day's start, on either side of day 0.
+    const double magnitude = std::fabs(value);
+    const double step = std::nextafter(magnitude, kMaxDateTime) - magnitude;
+    const double part = 2 * step + 2 * kProductPrecision / kMSecsPerDay;
+    return value < 0 ? value - part : value + part;
 }
 
 bool HasTimeBelowMillisecond(TDateTime value) {
