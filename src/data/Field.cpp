@@ -578,12 +578,15 @@ void TBooleanField::DoSetAsBoolean(bool value) { Store(value); }
 // TDateTimeField
 
 void TDateTimeField::GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const {
-    FormatDateTime(DefaultFormat(fs), stored.AsDateTime(), fs, text);
+    FormatDateTime(TextPattern(fs, false), stored.AsDateTime(), fs, text);
+}
+std::string TDateTimeField::TextPattern(const FormatSettings& fs, bool display) const {
+    return display && !displayFormat_.empty() ? displayFormat_ : DefaultFormat(fs);
 }
 double TDateTimeField::GetAsFloat(const velmar::Value& stored) const { return stored.AsDateTime(); }
 TDateTime TDateTimeField::GetAsDateTime(const velmar::Value& stored) const { return stored.AsDateTime(); }
 std::string TDateTimeField::GetDisplayText(const velmar::Value& stored, const FormatSettings& fs) const {
-    return FormatDateTime(displayFormat_.empty() ? DefaultFormat(fs) : displayFormat_, stored.AsDateTime(), fs);
+    return FormatDateTime(TextPattern(fs, true), stored.AsDateTime(), fs);
 }
 void TDateTimeField::DoSetAsString(const std::string& value) {
     if (value.empty())

@@ -370,6 +370,8 @@ public:
     using TField::TField;
     const std::string& DisplayFormat() const { return displayFormat_; }
     void SetDisplayFormat(std::string format) { displayFormat_ = std::move(format); }
+    // The pattern AsString formats the value with, or DisplayText where display.
+    std::string TextPattern(const FormatSettings& fs, bool display) const;
 
 protected:
     void GetAsString(const velmar::Value& stored, const FormatSettings& fs, std::string& text) const override;

@@ -4,6 +4,7 @@
 #include "drivers/DriverSupport.h"
 #include "drivers/MySQLTypes.h"
 #include "drivers/ZExactNumeric.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "rtl/FloatFormat.h"
 #include "rtl/FormatSettings.h"
@@ -158,13 +159,15 @@ Value TemporalValue(const MYSQL_TIME& time, enum_field_types type, unsigned deci
     if (time.neg || !TryEncodeTime(static_cast<int>(time.hour), static_cast<int>(time.minute),
                                    static_cast<int>(time.second), static_cast<int>(time.second_part / 1000), clock))
         return Value(TemporalText(time, type, decimals));
-    // The microseconds below the millisecond are kept as far as the date-time holds them.
+    // The microseconds below the millisecond are kept as far as the date-time holds them, and where it holds
+    // them no more (near year 1), the date-time still tells that it has them, so that a run counts them.
     clock += static_cast<double>(time.second_part % 1000) / 86'400'000'000.0;
     if (type == MYSQL_TYPE_TIME) return Value::FromDateTime(clock);
     TDateTime date = 0;
     if (!TryEncodeDate(static_cast<int>(time.year), static_cast<int>(time.month), static_cast<int>(time.day), date))
         return Value(TemporalText(time, type, decimals));
-    return Value::FromDateTime(ComposeDateTime(date, clock));
+    const TDateTime instant = ComposeDateTime(date, clock);
+    return Value::FromDateTime(time.second_part % 1000 != 0 ? WithTimeBelowMillisecond(instant) : instant);
 }
 
 MYSQL_TIME TemporalParam(TDateTime value, TFieldType type) {

@@ -59,8 +59,10 @@ bool ReadWholeText(std::string_view text, Number& value) {
 }
 
 // Dates, times and time stamps in the ISO style; a zone offset after the time is the session's own zone,
-// in which the server has already written the value, so it is dropped.
+// in which the server has already written the value, so it is dropped. A date before Christ ("... BC") or past
+// the calendar the date-time holds keeps the text the server wrote.
 Value ReadDateTime(std::string_view text) {
+    if (text.ends_with(" BC")) return Value(std::string(text));
     std::string_view local = text;
     const std::size_t time = local.find(':');
     if (time != std::string_view::npos) {
@@ -116,8 +118,10 @@ ZColumnInfo PostgreSQLColumnType(unsigned type, int modifier) {
         return ExactNumericColumn(((modifier - kVarHeader) >> 16) & 0xffff, (modifier - kVarHeader) & 0xffff);
     case pgMoney: return Column(ftCurrency);
     case pgDate: return Column(ftDate);
-    case pgTime:
-    case pgTimetz: return Column(ftTime);
+    case pgTime: return Column(ftTime);
+    // A time with an offset of its own is no time of day of the session: its text keeps the offset,
+    // "HH:MM:SS.ffffff+HH:MM:SS" at the longest.
+    case pgTimetz: return Column(ftString, 24);
     case pgTimestamp:
     case pgTimestamptz: return Column(ftDateTime);
     case pgBytea: return Column(ftBlob);

@@ -2,6 +2,7 @@
 
 #include "drivers/SQLiteTypes.h"
 #include "drivers/ZExactNumeric.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
@@ -246,11 +247,12 @@ private:
                     return;
                 }
             } else if (storage == SQLITE_FLOAT) {
-                // A Julian day number, as SQLite's julianday() gives, within the days its date functions read:
+                // A Julian day number, as SQLite's julianday() gives, within the calendar the date-time holds:
                 // whole milliseconds, which a double of that size holds only to a few hundredths of one.
-                const double julianDay = sqlite3_value_double(value);
-                if (julianDay >= 0 && julianDay <= 5373484.5) {
-                    out.SetDateTime(std::round((julianDay - 2415018.5) * 86'400'000) / 86'400'000);
+                const double days = std::round((sqlite3_value_double(value) - 2415018.5) * 86'400'000) / 86'400'000;
+                const double day = std::floor(days);
+                if (IsInCalendar(day)) {
+                    out.SetDateTime(ComposeDateTime(day, days - day));
                     return;
                 }
             }

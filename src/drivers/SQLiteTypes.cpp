@@ -1,5 +1,6 @@
 #include "drivers/SQLiteTypes.h"
 
+#include "rtl/DateTime.h"
 #include "rtl/SysUtils.h"
 
 #include <cctype>
@@ -39,8 +40,9 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& value) 
     return true;
 }
 
-// HH:MM[:SS[.F...]] as the time of day it gives, with a fraction of any length.
-bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
+// HH:MM[:SS[.F...]] as the time of day it gives, with a fraction of any length; belowMillisecond tells of a
+// digit past the millisecond that is not zero.
+bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result, bool& belowMillisecond) {
     int hour = 0, minute = 0, second = 0;
     if (!ReadDigits(text, pos, 2, hour) || pos >= text.size() || text[pos++] != ':') return false;
     if (!ReadDigits(text, pos, 2, minute)) return false;
@@ -52,8 +54,10 @@ bool ParseTime(std::string_view text, std::size_t& pos, TDateTime& result) {
             ++pos;
             double scale = 0.1;
             const std::size_t start = pos;
-            for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos, scale /= 10)
+            for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos, scale /= 10) {
                 fraction += (text[pos] - '0') * scale;
+                belowMillisecond = belowMillisecond || (pos - start >= 3 && text[pos] != '0');
+            }
             if (pos == start) return false;
         }
     }
@@ -135,12 +139,15 @@ ZColumnInfo SQLiteDeclaredType(const std::string& declaredType) {
 std::optional<TDateTime> SQLiteParseDateTime(std::string_view text) {
     std::size_t pos = 0;
     int zone = 0;
+    bool belowMillisecond = false;
     if (text.size() >= 5 && text[2] == ':') {
         TDateTime time = 0;
-        if (!ParseTime(text, pos, time) || !ParseZone(text, pos, zone) || pos != text.size()) return std::nullopt;
+        if (!ParseTime(text, pos, time, belowMillisecond) || !ParseZone(text, pos, zone) || pos != text.size())
+            return std::nullopt;
         // A time of day alone keeps its clock: shifted to UTC, it wraps around midnight.
         time -= zone / kMinutesPerDay;
-        return time - std::floor(time);
+        time -= std::floor(time);
+        return belowMillisecond ? WithTimeBelowMillisecond(time) : time;
     }
     int year = 0, month = 0, day = 0;
     TDateTime date = 0;
@@ -150,13 +157,16 @@ std::optional<TDateTime> SQLiteParseDateTime(std::string_view text) {
     TDateTime time = 0;
     if (pos < text.size() && (text[pos] == ' ' || text[pos] == 'T')) {
         ++pos;
-        if (!ParseTime(text, pos, time) || !ParseZone(text, pos, zone)) return std::nullopt;
+        if (!ParseTime(text, pos, time, belowMillisecond) || !ParseZone(text, pos, zone)) return std::nullopt;
     }
     if (pos != text.size()) return std::nullopt;
-    // Shifted to UTC, the time of day may cross into the day before or after.
+    // Shifted to UTC, the time of day may cross into the day before or after, and so out of the calendar the
+    // date-time holds.
     const double shifted = time - zone / kMinutesPerDay;
     const double dayShift = std::floor(shifted);
-    return ComposeDateTime(date + dayShift, shifted - dayShift);
+    if (!IsInCalendar(date + dayShift)) return std::nullopt;
+    const TDateTime instant = ComposeDateTime(date + dayShift, shifted - dayShift);
+    return belowMillisecond ? WithTimeBelowMillisecond(instant) : instant;
 }
 
 std::string SQLiteFormatDateTime(TDateTime value, TFieldType type) {

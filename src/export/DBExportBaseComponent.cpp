@@ -1,12 +1,15 @@
 #include "export/DBExportBaseComponent.h"
 
 #include "data/DataSource.h"
+#include "data/Field.h"
 #include "export/Bitmap.h"
 #include "export/ExportConversions.h"
 #include "export/ExportShell.h"
 #include "export/SMEFetchWait.h"
 #include "export/SMEMessages.h"
 #include "rtl/CodePage.h"
+#include "rtl/DateTime.h"
+#include "rtl/DateTimeFormat.h"
 #include "rtl/Exception.h"
 #include "rtl/Files.h"
 #include "rtl/FormatSettings.h"
@@ -14,6 +17,7 @@
 #include "rtl/Unicode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace velmar {
@@ -452,7 +456,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
             FieldValueText(cell.Field, cell.Text);
             cell.Type = GetFieldCellType(cell.Field);
             cell.ReferValue(cell.Field->Stored());
-            CutTimeBelowMillisecond(column, cell);
+            CountFractionNotWritten(column, cell);
         } else {
             Value value;
             engine.GetValue(column, value);
@@ -461,7 +465,7 @@ void TDBExportBaseComponent::FillDataCell(const TSMEColumn& column, int record, 
                                     : value.AsString(runFormats_);
             cell.Type = CellTypeOfValue(engine.GetFieldType(column), Value(cell.Text), BlankIfZero);
             cell.SetValue(std::move(value));
-            CutTimeBelowMillisecond(column, cell);
+            CountFractionNotWritten(column, cell);
         }
         break;
     }
@@ -487,10 +491,28 @@ void TDBExportBaseComponent::OtherKindCell(TSMECell& cell) const {
 
 // Every format writes a date-time to the millisecond at most, most of them through the run's date formats;
 // those that write it as a number get it cut as the others do, which no reader rounds into the next second.
-void TDBExportBaseComponent::CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell) {
-    if (cell.Value().Type() != VarType::DateTime || !HasTimeBelowMillisecond(cell.Value().AsDateTime())) return;
-    cell.SetValue(Value::FromDateTime(CutBelowMillisecond(cell.Value().AsDateTime())));
-    if (KeepsTimeOfDay(column)) ValueNotWritten(TValueLoss::FractionDropped);
+void TDBExportBaseComponent::CountFractionNotWritten(const TSMEColumn& column, TSMECell& cell) {
+    if (cell.Value().Type() != VarType::DateTime) return;
+    const TDateTime value = cell.Value().AsDateTime();
+    bool dropped = HasTimeBelowMillisecond(value);
+    if (dropped) {
+        cell.SetValue(Value::FromDateTime(CutBelowMillisecond(value)));
+    } else if (WholeSecond(value) != CutBelowMillisecond(value)) {
+        // The milliseconds show where the text of the value differs from that of its whole second.
+        const std::string pattern = DateTimeTextPattern(cell.Field, value);
+        dropped = !pattern.empty() && FormatDateTime(pattern, value, runFormats_) ==
+                                          FormatDateTime(pattern, WholeSecond(value), runFormats_);
+    }
+    if (dropped && KeepsTimeOfDay(column)) ValueNotWritten(TValueLoss::FractionDropped);
+}
+
+std::string TDBExportBaseComponent::DateTimeTextPattern(const TField* field, TDateTime value) const {
+    const bool masked = Options.Contains(soFieldMask);
+    if (WritesDateTimeValues() && !masked) return {};
+    const auto* dateTimeField = dynamic_cast<const TDateTimeField*>(field);
+    if (!dateTimeField) return std::trunc(value) == 0 ? "tt" : "c"; // as a value's own text
+    if (masked && MasksDatesWithDataFormats()) return DataFormats.DateValuePattern(field->DataType(), value);
+    return dateTimeField->TextPattern(runFormats_, masked);
 }
 
 void TDBExportBaseComponent::FinishCell(TSMECell& cell) {

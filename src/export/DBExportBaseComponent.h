@@ -115,6 +115,15 @@ protected:
         (void)column;
         return true;
     }
+    // The pattern of the text a date-time of the field (none: a column without one) is written as, from which
+    // the run tells whether its milliseconds show; empty where the format writes the value itself, or a text of
+    // its own that keeps every millisecond.
+    virtual std::string DateTimeTextPattern(const TField* field, TDateTime value) const;
+    // Whether the format writes a date-time as its value (a number of days, a typed field) unless soFieldMask
+    // makes every value a text.
+    virtual bool WritesDateTimeValues() const { return false; }
+    // Whether the date-time text of soFieldMask is made with DataFormats' patterns rather than the field's.
+    virtual bool MasksDatesWithDataFormats() const { return false; }
     // The cell text in the target's character set; binary values pass unchanged.
     virtual void ConvertCellText(TSMECell& cell) const;
     // Whether the format's own encoding can hold UTF-8 text, so that its Windows character set is the
@@ -134,8 +143,9 @@ private:
     // Discards the files not committed, closes the window and gives back the cursor, the controls and the
     // engine; idempotent.
     void ReleaseRun();
-    // Cuts a date-time's part of a millisecond from the cell's value, and counts it: no target writes it.
-    void CutTimeBelowMillisecond(const TSMEColumn& column, TSMECell& cell);
+    // Cuts a date-time's part of a millisecond from the cell's value, which no target writes, and counts it, as
+    // it counts the milliseconds of a value written as a text that does not show them.
+    void CountFractionNotWritten(const TSMEColumn& column, TSMECell& cell);
 
     TTableTypeExport tableType_ = teParadox;
     TSMECustomDataEngine* engine_ = nullptr;

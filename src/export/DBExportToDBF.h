@@ -32,6 +32,7 @@ public:
 protected:
     // Character fields are bytes of one code page.
     bool HoldsUtf8() const override { return false; }
+    bool WritesDateTimeValues() const override { return true; }
     // A date field drops the time of day, and counts it so.
     bool KeepsTimeOfDay(const TSMEColumn& column) const override;
     void Prepare() override;

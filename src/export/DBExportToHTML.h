@@ -23,6 +23,7 @@ public:
 
     // With soFieldMask, dates and times through the data formats' patterns.
     void FieldValueText(TField* field, std::string& text) override;
+    bool MasksDatesWithDataFormats() const override { return true; }
 
 protected:
     void ConvertCellText(TSMECell& cell) const override;

@@ -37,6 +37,7 @@ protected:
     bool CanAddTitle() const override { return false; }
     // Readers take a string value's NUL for its end, or for a character they cannot read.
     bool HoldsNul() const override { return false; }
+    bool WritesDateTimeValues() const override { return true; }
     void WriteHeaderLines() override {}
     void WriteFooterLines() override;
     void BeginFile() override;

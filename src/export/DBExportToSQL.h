@@ -55,6 +55,8 @@ public:
         OnGetCreateTable;
 
     void FieldValueText(TField* field, std::string& text) override;
+    // Its ISO date-times keep every millisecond.
+    std::string DateTimeTextPattern(const TField*, TDateTime) const override { return {}; }
 
     std::string ApplyFieldNameCase(const std::string& name) const;
     // The column's type in the CREATE TABLE statement; a required field is added to the primary key.

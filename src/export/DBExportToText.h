@@ -22,6 +22,7 @@ public:
     int GetTextType() const override { return Fixed ? 1 : 2; }
     // With soFieldMask, dates and times through the data formats' patterns.
     void FieldValueText(TField* field, std::string& text) override;
+    bool MasksDatesWithDataFormats() const override { return true; }
 
 protected:
     bool CanMerge() const override { return true; }

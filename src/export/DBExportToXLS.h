@@ -23,6 +23,7 @@ public:
 protected:
     // BIFF labels are bytes of one code page.
     bool HoldsUtf8() const override { return false; }
+    bool WritesDateTimeValues() const override { return true; }
     void Prepare() override;
     void Finish() override;
     // The dimensions record gives the rows before the first cell.

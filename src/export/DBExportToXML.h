@@ -29,6 +29,8 @@ public:
     char QuoteTerm = '"'; // around attribute values: '\'' or '"'
 
     void FieldValueText(TField* field, std::string& text) override;
+    // Its date-times keep every millisecond.
+    std::string DateTimeTextPattern(const TField*, TDateTime) const override { return {}; }
 
     // The column's type text in the column description.
     std::string XMLFieldTypeText(TFieldType fieldType, int size, bool required, bool readOnly) const;

@@ -57,14 +57,13 @@ std::string TSMEDataFormats::GetTimeFormat() const { return "HH" + TimeSeparator
 std::string TSMEDataFormats::GetDateTimeFormat() const { return GetDateFormat() + " " + GetTimeFormat(); }
 
 std::string TSMEDataFormats::FormatDateValue(TFieldType type, TDateTime value, const FormatSettings& runFormats) const {
-    std::string pattern;
-    if (type == ftDate)
-        pattern = GetDateFormat();
-    else if (type == ftTime)
-        pattern = GetTimeFormat();
-    else
-        pattern = value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
-    return FormatDateTime(pattern, value, runFormats);
+    return FormatDateTime(DateValuePattern(type, value), value, runFormats);
+}
+
+std::string TSMEDataFormats::DateValuePattern(TFieldType type, TDateTime value) const {
+    if (type == ftDate) return GetDateFormat();
+    if (type == ftTime) return GetTimeFormat();
+    return value - std::trunc(value) != 0 ? GetDateTimeFormat() : GetDateFormat();
 }
 
 } // namespace velmar

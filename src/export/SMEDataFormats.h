@@ -38,6 +38,8 @@ struct TSMEDataFormats {
     // A date, time or date-time value through these formats' patterns; a date-time without a time part as a
     // date. The settings are the run's, which carry these formats' separators.
     std::string FormatDateValue(TFieldType type, TDateTime value, const FormatSettings& runFormats) const;
+    // The pattern FormatDateValue writes the value with.
+    std::string DateValuePattern(TFieldType type, TDateTime value) const;
 };
 
 // The date order a short date format spells, by its first letter and the first letters after its first

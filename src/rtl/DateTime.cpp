@@ -50,7 +50,7 @@ struct DayAndTime {
 };
 
 DayAndTime Split(TDateTime value) {
-    if (!(value > kMinDateTime - 1 && value < kMaxDateTime))
+    if (!IsInCalendar(value))
         throw EConvertError("'" + FloatToStr(value) + "' is not a valid date and time");
     DayAndTime result{static_cast<std::int64_t>(std::trunc(value)), 0};
     const double msec = std::fabs(value - static_cast<double>(result.Day)) * kMSecsPerDay;
@@ -67,6 +67,8 @@ DayAndTime Split(TDateTime value) {
 const int kDaysInMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 } // namespace
+
+bool IsInCalendar(TDateTime value) { return value > kMinDateTime - 1 && value < kMaxDateTime; }
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -119,8 +121,24 @@ TDateTime CutBelowMillisecond(TDateTime value) {
     return static_cast<double>(split.Day) + (value < 0 ? -time : time);
 }
 
+TDateTime WholeSecond(TDateTime value) {
+    const DayAndTime split = Split(value);
+    const double time = static_cast<double>(split.MSec / 1000 * 1000) / kMSecsPerDay;
+    return static_cast<double>(split.Day) + (value < 0 ? -time : time);
+}
+
+TDateTime WithTimeBelowMillisecond(TDateTime value) {
+    if (!IsInCalendar(value) || HasTimeBelowMillisecond(value)) return value;
+    // Past what decoding takes for the double's own imprecision: two of its steps and twice the product's miss. A
+    // time of day counts away from the day's start, on either side of day 0.
+    const double magnitude = std::fabs(value);
+    const double step = std::nextafter(magnitude, kMaxDateTime) - magnitude;
+    const double part = 2 * step + 2 * kProductPrecision / kMSecsPerDay;
+    return value < 0 ? value - part : value + part;
+}
+
 bool HasTimeBelowMillisecond(TDateTime value) {
-    return value > kMinDateTime - 1 && value < kMaxDateTime && Split(value).BelowMSecCut;
+    return IsInCalendar(value) && Split(value).BelowMSecCut;
 }
 
 TDateTime ComposeDateTime(TDateTime date, TDateTime time) {

@@ -12,6 +12,8 @@ TDateTime EncodeDate(int year, int month, int day); // EConvertError on a bad da
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond); // EConvertError on a bad time
 bool TryEncodeDate(int year, int month, int day, TDateTime& result);
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& result);
+// Whether the value lies within the calendar decoding reads, 0001-01-01 to 9999-12-31.
+bool IsInCalendar(TDateTime value);
 void DecodeDate(TDateTime value, int& year, int& month, int& day);
 void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& millisecond);
 // True when the value holds a part of a millisecond (beyond the double's own precision) that decoding cuts;
@@ -19,6 +21,12 @@ void DecodeTime(TDateTime value, int& hour, int& minute, int& second, int& milli
 bool HasTimeBelowMillisecond(TDateTime value);
 // The date-time as decoding reads it, without the part of a millisecond that decoding cuts.
 TDateTime CutBelowMillisecond(TDateTime value);
+// The date-time as decoding reads it, without its milliseconds.
+TDateTime WholeSecond(TDateTime value);
+// The date-time with a part of a millisecond that decoding cuts (and HasTimeBelowMillisecond tells of): a value
+// whose double is too coarse to hold the part itself (a microsecond near year 1) moves by the fewest steps of the
+// double that decoding reads as such a part, within the same millisecond.
+TDateTime WithTimeBelowMillisecond(TDateTime value);
 // The date (a whole day) with a time of day within it. Where the sum rounds to the next day (a time a part of a
 // millisecond before midnight, on a date whose double holds no finer steps), it stays the day's last instant the
 // double holds, which decoding reads as the day's last millisecond.

@@ -156,6 +156,18 @@ TEST(SQLiteDriver, ReadsAValueOfTheDeclaredKindAsOneAndAnyOtherAsStored) {
         {"DATETIME", "1700000000", "i 1700000000"},
         {"DATETIME", "2460310.5", "d 2024-01-01 00:00:00.000"},
         {"DATETIME", "-1.5", "f -1.5"},
+        // Julian days outside the calendar the date-time holds keep the stored number; one before 1899
+        // keeps its time of day.
+        {"DATE", "1.5", "f 1.5"},
+        {"DATETIME", "0.1", "f 0.1"},
+        {"TIME", "1721424.75", "f 1721424.75"},
+        {"DATETIME", "1721425.5", "d 0001-01-01 00:00:00.000"},
+        {"DATETIME", "2415017.75", "d 1899-12-29 06:00:00.000"},
+        {"DATETIME", "5373484.5", "f 5373484.5"},
+        // A zone that shifts the time out of the calendar keeps the stored text.
+        {"DATETIME", "'0001-01-01 01:00:00+02:00'", "s 0001-01-01 01:00:00+02:00"},
+        {"DATETIME", "'9999-12-31 23:00:00-02:00'", "s 9999-12-31 23:00:00-02:00"},
+        {"DATETIME", "'0001-01-01 03:00:00+02:00'", "d 0001-01-01 01:00:00.000"},
         {"TIMESTAMP", "x'41'", "x A"},
         {"DATE", "''", "s "},
         {"TIME", "'23:30-01:00'", "d 1899-12-30 00:30:00.000"},

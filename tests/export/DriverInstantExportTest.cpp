@@ -32,10 +32,13 @@ struct InstantCase {
     const char* Dbf; // dbfread
     const char* Xls; // xlrd, as a date and time (a date before 1900 is a text cell)
     const char* Spss; // pspp's listing
-    // The losses of the text, SQL and XLS runs, and of the SPSS run.
+    // The losses of the SQL and XLS runs, of the SPSS run and of the text run.
     std::vector<std::string> Losses;
     std::vector<std::string> SpssLosses;
+    std::vector<std::string> TextLosses;
 };
+
+const char* fractionDropped = "T: 1 value, fractions of a second dropped (first in row 1)";
 
 const InstantCase instantCases[] = {
     {"FirebirdLastInstant",
@@ -46,8 +49,9 @@ const InstantCase instantCases[] = {
      "9999-12-31",
      "9999-12-31 23:59:59.999000",
      "31-DEC-9999 23:59:59.999",
-     {"T: 1 value, fractions of a second dropped (first in row 1)"},
-     {"T: 1 value, fractions of a second dropped (first in row 1)"}},
+     {fractionDropped},
+     {fractionDropped},
+     {fractionDropped}},
     {"PostgreSQLMicroseconds",
      "PostgreSQL",
      "select '2022-09-10 16:46:03.905795'::timestamp(6) as \"T\"",
@@ -56,8 +60,9 @@ const InstantCase instantCases[] = {
      "2022-09-10",
      "2022-09-10 16:46:03.905000",
      "10-SEP-2022 16:46:03.905",
-     {"T: 1 value, fractions of a second dropped (first in row 1)"},
-     {"T: 1 value, fractions of a second dropped (first in row 1)"}},
+     {fractionDropped},
+     {fractionDropped},
+     {fractionDropped}},
     {"MariaDBMicroseconds",
      "MariaDB",
      "select cast('2022-09-10 16:46:03.905795' as datetime(6)) as T",
@@ -66,8 +71,9 @@ const InstantCase instantCases[] = {
      "2022-09-10",
      "2022-09-10 16:46:03.905000",
      "10-SEP-2022 16:46:03.905",
-     {"T: 1 value, fractions of a second dropped (first in row 1)"},
-     {"T: 1 value, fractions of a second dropped (first in row 1)"}},
+     {fractionDropped},
+     {fractionDropped},
+     {fractionDropped}},
     // SPSS counts from 14 October 1582 and its readers show nothing earlier; the calendar is the proleptic
     // Gregorian one on both sides.
     {"PostgreSQLFirstDay",
@@ -79,7 +85,8 @@ const InstantCase instantCases[] = {
      "1/1/0001",
      ".",
      {},
-     {"T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"}},
+     {"T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"},
+     {}},
     {"MariaDBFirstDay",
      "MariaDB",
      "select cast('1000-01-01' as date) as T",
@@ -89,7 +96,8 @@ const InstantCase instantCases[] = {
      "1/1/1000",
      ".",
      {},
-     {"T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"}},
+     {"T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"},
+     {}},
     {"PostgreSQLGregorianStart",
      "PostgreSQL",
      "select '1582-10-15'::date as \"T\"",
@@ -98,6 +106,101 @@ const InstantCase instantCases[] = {
      "1582-10-15",
      "10/15/1582",
      "15-OCT-1582",
+     {},
+     {},
+     {}},
+    // Milliseconds that the run's date text does not show are counted where that text is written; the
+    // formats that write the value keep them.
+    {"PostgreSQLMilliseconds",
+     "PostgreSQL",
+     "select '2022-09-10 16:46:03.789'::timestamp(3) as \"T\"",
+     "9/10/2022 4:46:03 PM",
+     "2022-09-10 16:46:03.789",
+     "2022-09-10",
+     "2022-09-10 16:46:03.789000",
+     "10-SEP-2022 16:46:03.789",
+     {},
+     {},
+     {fractionDropped}},
+    {"MariaDBMilliseconds",
+     "MariaDB",
+     "select cast('2022-09-10 16:46:03.789' as datetime(3)) as T",
+     "9/10/2022 4:46:03 PM",
+     "2022-09-10 16:46:03.789",
+     "2022-09-10",
+     "2022-09-10 16:46:03.789000",
+     "10-SEP-2022 16:46:03.789",
+     {},
+     {},
+     {fractionDropped}},
+    {"FirebirdMilliseconds",
+     "Firebird",
+     "select cast('2022-09-10 16:46:03.789' as timestamp) as T from rdb$database",
+     "9/10/2022 4:46:03 PM",
+     "2022-09-10 16:46:03.789",
+     "2022-09-10",
+     "2022-09-10 16:46:03.789000",
+     "10-SEP-2022 16:46:03.789",
+     {},
+     {},
+     {fractionDropped}},
+    // A microsecond on the first day, finer than the date-time's double holds there, is still counted.
+    {"MariaDBFirstDayMicrosecond",
+     "MariaDB",
+     "select cast('0001-01-01 00:00:00.000001' as datetime(6)) as T",
+     "1/1/0001",
+     "0001-01-01 00:00:00",
+     "0001-01-01",
+     "1/1/0001",
+     ".",
+     {fractionDropped},
+     {fractionDropped, "T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"},
+     {fractionDropped}},
+    {"PostgreSQLFirstDayMicrosecond",
+     "PostgreSQL",
+     "select '0001-01-01 00:00:00.000001'::timestamp as \"T\"",
+     "1/1/0001",
+     "0001-01-01 00:00:00",
+     "0001-01-01",
+     "1/1/0001",
+     ".",
+     {fractionDropped},
+     {fractionDropped, "T: 1 value, dates before 15 October 1582, which readers show as blank (first in row 1)"},
+     {fractionDropped}},
+    // A date before Christ is no date of the calendar the date-time holds: its stored text, kept where the
+    // format takes a text and counted where the field holds only dates.
+    {"PostgreSQLBeforeChrist",
+     "PostgreSQL",
+     "select '4713-01-01 00:00:00 BC'::timestamp as \"T\"",
+     "4713-01-01 00:00:00 BC",
+     "4713-01-01 00:00:00 BC",
+     "None",
+     "4713-01-01 00:00:00 BC",
+     ".",
+     {},
+     {"T: 1 value, values that are no value of the column's kind (first in row 1)"},
+     {}},
+    {"PostgreSQLDateBeforeChrist",
+     "PostgreSQL",
+     "select '0001-12-31 BC'::date as \"T\"",
+     "0001-12-31 BC",
+     "0001-12-31 BC",
+     "None",
+     "0001-12-31 BC",
+     ".",
+     {},
+     {"T: 1 value, values that are no value of the column's kind (first in row 1)"},
+     {}},
+    // A time with an offset of its own keeps it: a text.
+    {"PostgreSQLTimeWithOffset",
+     "PostgreSQL",
+     "select '12:00:00+05:30'::timetz as \"T\"",
+     "12:00:00+05:30",
+     "12:00:00+05:30",
+     "12:00:00+05:30",
+     "12:00:00+05:30",
+     "12:00:00+05:30",
+     {},
      {},
      {}},
 };
@@ -155,7 +258,7 @@ TEST_P(DriverInstantExportTest, ReadersSeeTheInstantInItsOwnSecond) {
     const InstantCase& c = GetParam();
 
     TDBExportToText text;
-    EXPECT_EQ(Export(text, "instant.txt"), c.Losses);
+    EXPECT_EQ(Export(text, "instant.txt"), c.TextLosses);
     EXPECT_EQ(Trimmed(ReadFile(text.FileName)), c.Text);
 
     TDBExportToSQL sql;

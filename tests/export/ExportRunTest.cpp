@@ -395,34 +395,31 @@ TEST_F(ExportRunTest, AnErrorWhileFinishingFailsTheRunAndStillReleasesIt) {
 }
 
 // A date-time read with microseconds keeps them as far as its double holds them; every format writes it to
-// the millisecond at most and counts what it cuts, a DBF date field the time of day it drops instead.
+// the millisecond at most and counts what it cuts, a DBF date field the time of day it drops instead. A
+// format that writes the value as the run's date text, which shows no milliseconds, counts those too.
 TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {
     const double day = EncodeDate(2022, 9, 10) + EncodeTime(16, 46, 3, 905);
-    const auto text = [] { return std::make_unique<TDBExportToText>(); };
+    const char* belowMillisecond = "STAMP: 1 value, fractions of a second dropped (first in row 2)";
+    const char* milliseconds = "STAMP: 2 values, fractions of a second dropped (first in row 1)";
     const struct {
         const char* Name;
         std::function<std::unique_ptr<TDBExportBaseComponent>()> Make;
         const char* Loss;
+        std::function<void(TDBExportBaseComponent&)> Set = {}; // after the test's own settings
     } cases[] = {
-        {"text", text, "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"html", [] { return std::make_unique<TDBExportToHTML>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"xml", [] { return std::make_unique<TDBExportToXML>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"sql", [] { return std::make_unique<TDBExportToSQL>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"xls", [] { return std::make_unique<TDBExportToXLS>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"sylk", [] { return std::make_unique<TDBExportToSYLK>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"wks", [] { return std::make_unique<TDBExportToWKS>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"spss", [] { return std::make_unique<TDBExportToSPSS>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"rtf", [] { return std::make_unique<TDBExportToRTF>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
-        {"pdf", [] { return std::make_unique<TDBExportToPDF>(); },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+        {"text", [] { return std::make_unique<TDBExportToText>(); }, milliseconds},
+        {"html", [] { return std::make_unique<TDBExportToHTML>(); }, milliseconds},
+        {"xml", [] { return std::make_unique<TDBExportToXML>(); }, belowMillisecond},
+        {"sql", [] { return std::make_unique<TDBExportToSQL>(); }, belowMillisecond},
+        {"xls", [] { return std::make_unique<TDBExportToXLS>(); }, belowMillisecond},
+        {"sylk", [] { return std::make_unique<TDBExportToSYLK>(); }, milliseconds},
+        {"wks", [] { return std::make_unique<TDBExportToWKS>(); }, milliseconds},
+        {"wq1", [] { return std::make_unique<TDBExportToQuattro>(); }, milliseconds},
+        {"spss", [] { return std::make_unique<TDBExportToSPSS>(); }, belowMillisecond},
+        {"rtf", [] { return std::make_unique<TDBExportToRTF>(); }, milliseconds},
+        {"doc", [] { return std::make_unique<TDBExportToWord>(); }, milliseconds},
+        {"pdf", [] { return std::make_unique<TDBExportToPDF>(); }, milliseconds},
+        {"ldif", [] { return std::make_unique<TDBExportToLDIF>(); }, milliseconds},
         {"dbf", [] { return std::make_unique<TDBExportToDBF>(); },
          "STAMP: 2 values, time of day dropped from a date field (first in row 1)"},
         {"foxpro",
@@ -431,7 +428,16 @@ TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {
              w->DBFVersion = VFP3;
              return w;
          },
-         "STAMP: 1 value, fractions of a second dropped (first in row 2)"},
+         belowMillisecond},
+        // Every value a text: the XLS cells show what the field's text shows.
+        {"xls-mask", [] { return std::make_unique<TDBExportToXLS>(); }, milliseconds,
+         [](TDBExportBaseComponent& w) { w.Options.Include(soFieldMask); }},
+        // A date format of the user's own that shows milliseconds drops only the part below them.
+        {"text-milliseconds", [] { return std::make_unique<TDBExportToText>(); }, belowMillisecond,
+         [](TDBExportBaseComponent& w) {
+             w.Options.Include(soFieldMask);
+             w.DataFormats.CustomDateTimeFormat = "yyyy-mm-dd hh:nn:ss.zzz";
+         }},
     };
     for (const auto& c : cases) {
         FormatSettingsGuard guard;
@@ -440,6 +446,7 @@ TEST(ExportLossTest, EveryWriterCountsTheFractionsOfASecondItDrops) {
                               {{Value::FromDateTime(day)}, {Value::FromDateTime(day + 0.795 / 86'400'000)}});
         const std::unique_ptr<TDBExportBaseComponent> w = c.Make();
         UseDataSet(*w, *ds);
+        if (c.Set) c.Set(*w);
         w->FileName = dir.File(std::string("out.") + c.Name);
         w->Execute();
         EXPECT_EQ(w->Statistic.Result, erCompleted) << c.Name;

@@ -1,3 +1,5 @@
+#include "rtl/DateTime.h"
+#include "rtl/DateTimeFormat.h"
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 #include "support/RaisedBy.h"
@@ -119,6 +121,46 @@ TEST(DecodeTest, TellsAPartOfAMillisecondItCuts) {
         {-2.25, false},
     };
     for (const auto& c : cases) EXPECT_EQ(HasTimeBelowMillisecond(c.Value), c.Cut) << std::to_string(c.Value);
+}
+
+// A part of a millisecond finer than the double holds (a microsecond near year 1) is still told of, and the
+// value stays in its millisecond.
+TEST(DecodeTest, MarksAPartOfAMillisecondTheDoubleCannotHold) {
+    const double firstDay = EncodeDate(1, 1, 1);
+    const double lastDay = EncodeDate(9999, 12, 31);
+    const double day = EncodeDate(2022, 9, 10);
+    const double values[] = {
+        firstDay,
+        firstDay - EncodeTime(0, 0, 0, 1),
+        firstDay - EncodeTime(23, 59, 59, 999),
+        lastDay + EncodeTime(23, 59, 59, 999),
+        day + EncodeTime(16, 46, 3, 905),
+        day + EncodeTime(16, 46, 3, 905) + 0.5 * kOneMSec,
+        EncodeTime(0, 0, 0, 0),
+        -2.25,
+    };
+    for (const double value : values) {
+        const double marked = WithTimeBelowMillisecond(value);
+        EXPECT_TRUE(HasTimeBelowMillisecond(marked)) << std::to_string(value);
+        EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", marked), FormatDateTime("yyyy-mm-dd hh:nn:ss.zzz", value));
+    }
+    EXPECT_EQ(WithTimeBelowMillisecond(firstDay - 1), firstDay - 1) << "outside the calendar";
+}
+
+TEST(DecodeTest, WholeSecondDropsTheMilliseconds) {
+    const double day = EncodeDate(2022, 9, 10);
+    const double firstDay = EncodeDate(1, 1, 1);
+    const struct {
+        double Value;
+        double Whole;
+    } cases[] = {
+        {day + EncodeTime(16, 46, 3, 905), day + EncodeTime(16, 46, 3, 0)},
+        {day + EncodeTime(16, 46, 3, 0), day + EncodeTime(16, 46, 3, 0)},
+        {day + 1 - 0.3 * kOneMSec, day + EncodeTime(23, 59, 59, 0)},
+        {-1 - EncodeTime(6, 0, 0, 500), -1 - EncodeTime(6, 0, 0, 0)},
+        {firstDay - EncodeTime(0, 0, 1, 1), firstDay - EncodeTime(0, 0, 1, 0)},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(WholeSecond(c.Value), c.Whole) << std::to_string(c.Value);
 }
 
 // A time a part of a millisecond before midnight, on a date whose double has no room for it, stays on its day:

@@ -54,6 +54,7 @@ protected:
     // and EBCDIC bytes are stored as the ANSI characters they are. Binary values
     // are left alone.
     void ConvertCellText(TSMECell& cell) const override;
+    bool WritesDateTimeValues() const override { return true; }
     // The visible column of a SetFieldValue index.
     const TSMEColumn& VisibleColumn(int index) const { return *visible_[static_cast<std::size_t>(index)]; }
     // Counts a value SetFieldValue leaves out of its field for that reason. The table takes no row without a

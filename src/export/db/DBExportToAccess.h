@@ -25,6 +25,7 @@ public:
 
     void Assign(const TDBExportBaseComponent& source) override;
     void FieldValueText(TField* field, std::string& text) override;
+    bool MasksDatesWithDataFormats() const override { return true; }
 
     // The DAO field type of a field type.
     static int DAOFieldType(TFieldType fieldType);
