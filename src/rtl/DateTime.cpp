@@ -50,8 +50,7 @@ struct DayAndTime {
 };
 
 DayAndTime Split(TDateTime value) {
-    if (!IsInCalendar(value))
-        throw EConvertError("'" + FloatToStr(value) + "' is not a valid date and time");
+    if (!IsInCalendar(value)) throw EConvertError("'" + FloatToStr(value) + "' is not a valid date and time");
     DayAndTime result{static_cast<std::int64_t>(std::trunc(value)), 0};
     const double msec = std::fabs(value - static_cast<double>(result.Day)) * kMSecsPerDay;
     const double precision =
@@ -137,9 +136,7 @@ TDateTime WithTimeBelowMillisecond(TDateTime value) {
     return value < 0 ? value - part : value + part;
 }
 
-bool HasTimeBelowMillisecond(TDateTime value) {
-    return IsInCalendar(value) && Split(value).BelowMSecCut;
-}
+bool HasTimeBelowMillisecond(TDateTime value) { return IsInCalendar(value) && Split(value).BelowMSecCut; }
 
 TDateTime ComposeDateTime(TDateTime date, TDateTime time) {
     if (date < 0) {

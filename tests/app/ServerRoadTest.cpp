@@ -295,7 +295,8 @@ protected:
         if (server.Kind == ClientKind::Firebird) script = "SET AUTODDL ON;\n";
         if (server.Kind == ClientKind::PostgreSQL || server.Kind == ClientKind::MariaDB)
             script += "DROP TABLE IF EXISTS road_invoices;\nDROP TABLE IF EXISTS road_clients;\n"
-                      "DROP TABLE IF EXISTS road_nums;\n";
+                      "DROP TABLE IF EXISTS road_nums;\nDROP TABLE IF EXISTS " +
+                      OtherDatabaseOrSchema() + ".road_clients;\n";
         script += "CREATE TABLE road_clients (id INTEGER PRIMARY KEY, name VARCHAR(40), city VARCHAR(40));\n"
                   "CREATE TABLE road_invoices (id INTEGER PRIMARY KEY, client_id INTEGER REFERENCES road_clients (id), "
                   "amount " +
@@ -314,6 +315,16 @@ protected:
         for (int n = 1; n <= 1000; ++n)
             script += "INSERT INTO road_nums VALUES (" + std::to_string(n) + ", 'label " + std::to_string(n) + "');\n";
         return script + "COMMIT;\n";
+    }
+
+    // The schema (PostgreSQL) or database (MariaDB) beside the connection's default one that holds a table named
+    // as one of the road's; none on the other servers. Its name is outside the road's "road_" schemas.
+    std::string OtherDatabaseOrSchema() const {
+        switch (GetParam().Kind) {
+        case ClientKind::PostgreSQL: return "other_road";
+        case ClientKind::MariaDB: return test::EnvironmentValue("VELMAR_MYSQL_DATABASE") + "_other";
+        default: return "";
+        }
     }
 
     void ConnectWindow() {
@@ -605,20 +616,18 @@ TEST_P(ServerRoadTest, BuiltinsEditedInTheBuildersGridRunAsWrittenByHand) {
 // gives for what it writes the rows it gives for the typed text.
 TEST_P(ServerRoadTest, TheBuildersTextLeavesOutOnlyTheDefaultPrefix) {
     std::string defaultPrefix;
-    std::string otherPrefix;
-    std::string text;
     switch (GetParam().Kind) {
-    case ClientKind::PostgreSQL: defaultPrefix = "public"; otherPrefix = "road_other"; break;
-    case ClientKind::MariaDB:
-        defaultPrefix = test::EnvironmentValue("VELMAR_MYSQL_DATABASE");
-        otherPrefix = defaultPrefix + "_other";
-        break;
+    case ClientKind::PostgreSQL: defaultPrefix = "public"; break;
+    case ClientKind::MariaDB: defaultPrefix = test::EnvironmentValue("VELMAR_MYSQL_DATABASE"); break;
     case ClientKind::SQLite: defaultPrefix = "main"; break;
     default: break;
     }
+    const std::string otherPrefix = OtherDatabaseOrSchema();
+    std::string text;
     if (!otherPrefix.empty()) {
         const std::string other = otherPrefix + ".road_clients";
-        std::string script = GetParam().Kind == ClientKind::PostgreSQL ? "CREATE SCHEMA IF NOT EXISTS road_other;\n" : "";
+        std::string script =
+            GetParam().Kind == ClientKind::PostgreSQL ? "CREATE SCHEMA IF NOT EXISTS other_road;\n" : "";
         script += "DROP TABLE IF EXISTS " + other + ";\nCREATE TABLE " + other +
                   " (id INTEGER PRIMARY KEY, name VARCHAR(40));\nINSERT INTO " + other +
                   " VALUES (1, 'first'), (3, 'third'), (5, 'fifth');\n";

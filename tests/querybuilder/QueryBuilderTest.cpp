@@ -361,7 +361,8 @@ TEST_F(QueryBuilderTest, ReloadMetadataFillsTheContainerWithoutNotifyingAndBinds
         EXPECT_TRUE(error.Message().starts_with("Unknown object name: \"nowhere\"")) << error.Message();
         EXPECT_EQ(error.TokenText, u"nowhere");
     }
-    EXPECT_EQ(builder.QueryText(), u"Select * From orders");
+    // The table bound to the metadata is written by the name the metadata knows it by.
+    EXPECT_EQ(builder.QueryText(), u"Select * From ORDERS");
     builder.SetMetadataProvider(nullptr);
 }
 

@@ -109,7 +109,7 @@ bool StandsAlone(const TSQLExpressionItem& expression) {
 // The skipping that leaves out less than the given one.
 TacObjectPrefixSkipping LessSkipping(TacObjectPrefixSkipping skipping) {
     return skipping == TacObjectPrefixSkipping::opsSkipAll ? TacObjectPrefixSkipping::opsSkipDatabase
-                                                            : TacObjectPrefixSkipping::opsSkipNone;
+                                                           : TacObjectPrefixSkipping::opsSkipNone;
 }
 
 // The metadata object's name with the connection's defaults left out as the skipping asks, but never so short
@@ -143,11 +143,11 @@ TastPtr<TSQLQualifiedName> ShortestWrittenName(const TSQLQualifiedName& name, Ta
     const TacQualifiedNameParts defaultDatabase = container.DefaultDatabase().NameParts();
     const TacMetadataObject* found = container.FindObject(name);
     for (;; skipping = LessSkipping(skipping)) {
-        const bool databaseOmitted =
-            database->GetCount() == 0
-                ? !databases
-                : skipping != TacObjectPrefixSkipping::opsSkipNone && !container.DefaultDatabase().IsEmpty() &&
-                      context.SameQualifiedName(&databaseParts, &defaultDatabase);
+        const bool databaseOmitted = database->GetCount() == 0
+                                         ? !databases
+                                         : skipping != TacObjectPrefixSkipping::opsSkipNone &&
+                                               !container.DefaultDatabase().IsEmpty() &&
+                                               context.SameQualifiedName(&databaseParts, &defaultDatabase);
         const auto* schemaName = schema ? NodeAs<TastTokenIdentifier>(*schema) : nullptr;
         const bool schemaOmitted = skipping == TacObjectPrefixSkipping::opsSkipAll && databaseOmitted &&
                                    schemaName != nullptr && container.DefaultSchemas().Contains(*schemaName);

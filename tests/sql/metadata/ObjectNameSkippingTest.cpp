@@ -38,9 +38,11 @@ const ServerShape kSchemas{"schemas",
                             {u"SHOP", u"SITE", u"ACTOR"},
                             {u"SHOP", u"PG_CATALOG", u"PG_CLASS"},
                             {u"SHOP", u"SITE", u"PG_CLASS"}}};
-const ServerShape kDatabases{"databases", true, false, u"SAKILA", {}, {{u"SAKILA", u"", u"FILM"}, {u"WORLD", u"", u"CITY"}}};
+const ServerShape kDatabases{"databases", true, false,
+                             u"SAKILA",   {},   {{u"SAKILA", u"", u"FILM"}, {u"WORLD", u"", u"CITY"}}};
 const ServerShape kNeither{"neither", false, false, u"", {}, {{u"", u"", u"EMPLOYEE"}}};
-const ServerShape kOnlySchemas{"only_schemas", false, true, u"", {u"HR"}, {{u"", u"HR", u"EMPLOYEES"}, {u"", u"OE", u"ORDERS"}}};
+const ServerShape kOnlySchemas{
+    "only_schemas", false, true, u"", {u"HR"}, {{u"", u"HR", u"EMPLOYEES"}, {u"", u"OE", u"ORDERS"}}};
 const ServerShape kThreeParts{"three_parts",
                               true,
                               true,
@@ -65,7 +67,8 @@ struct ShapedModel {
         context.SetSyntaxProvider(&syntax);
         context.SetMetadataProvider(&connection);
         context.SetMetadataContainer(&container);
-        if (!shape.DefaultDatabase.empty()) container.SetDefaultDatabase(MakeName(context, {shape.DefaultDatabase}).get());
+        if (!shape.DefaultDatabase.empty())
+            container.SetDefaultDatabase(MakeName(context, {shape.DefaultDatabase}).get());
         for (const std::u16string& schema : shape.DefaultSchemas) container.DefaultSchemas().AddText(schema);
         for (const std::vector<std::u16string>& parts : shape.Objects) {
             auto object = std::make_unique<TacMetadataTable>(&container, context);
@@ -167,7 +170,9 @@ TEST_P(ObjectNameSkippingTest, LeavesOutTheDefaultsOnlyWhereTheShorterNameFindsT
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ObjectNameSkippingTest, ::testing::ValuesIn(kSkippingCases),
-                         [](const ::testing::TestParamInfo<SkippingCase>& param) { return std::string(param.param.Name); });
+                         [](const ::testing::TestParamInfo<SkippingCase>& param) {
+                             return std::string(param.param.Name);
+                         });
 
 TEST(ObjectNameSkippingTest, AnAliasedTableAndItsColumnsKeepTheAlias) {
     ShapedModel model(kSchemas);
