@@ -458,7 +458,8 @@ TEST_P(SpreadsheetExactValueTest, NumbersDatesAndTimesReadBackExactly) {
     w->FileName = dir.File("exact.dat");
     w->Execute();
     ASSERT_EQ(w->Statistic.Result, erCompleted);
-    EXPECT_EQ(w->Statistic.ValuesNotWritten, 2) << "the two infinities";
+    // The two infinities; where dates and times are written as text, also the milliseconds that text leaves out.
+    EXPECT_EQ(w->Statistic.ValuesNotWritten, c.format == Format::XLS ? 2 : 10);
 
     const std::set<std::string> got = Lines(ExactNumbers(ReadCellsAsPrinted(c.reader, w->FileName, dir)));
     const std::set<std::string> expected = Lines(ExpectedAdversarialCells(c.format, *ds, fields));
