@@ -74,6 +74,16 @@ inline TastPtr<TastTokenIdentifier> MakeIdentifier(TacBaseSQLContext& context, c
     return TastTokenIdentifier::CreateWithCase(context, text, caseSensitive);
 }
 
+// The nodes of class T in the tree, in pre-order.
+template <class T>
+void Collect(TastNodeBase& node, std::vector<T*>& found) {
+    if (auto* match = NodeAs<T>(&node)) found.push_back(match);
+    TastNodeList children;
+    node.GetChildren(children);
+    for (TastNodeBase* child : children)
+        if (child != nullptr) Collect(*child, found);
+}
+
 // A metadata model built in code, as a loader would fill it:
 //   default database SALES, default schemas dbo and app;
 //   SALES.dbo.CUSTOMERS (ID key, NAME), SALES.dbo.ORDERS (ID key, CUSTOMER_ID -> CUSTOMERS.ID, AMOUNT),

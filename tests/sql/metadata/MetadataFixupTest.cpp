@@ -14,16 +14,6 @@
 namespace velmar::test {
 namespace {
 
-// The nodes of class T in the tree, in pre-order.
-template <class T>
-void Collect(TastNodeBase& node, std::vector<T*>& found) {
-    if (auto* match = NodeAs<T>(&node)) found.push_back(match);
-    TastNodeList children;
-    node.GetChildren(children);
-    for (TastNodeBase* child : children)
-        if (child != nullptr) Collect(*child, found);
-}
-
 // A statement read by the SQL-92 dialect and bound to the model.
 struct Bound {
     TastNodeHandle statement;

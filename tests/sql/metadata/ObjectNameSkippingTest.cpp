@@ -94,17 +94,8 @@ struct ShapedModel {
         TastNodeHandle statement = context.ParseSelectStatement(text);
         statement->PrepareAndFixup({}, {});
         std::vector<TSQLFromObject*> sources;
-        CollectFromObjects(*statement, sources);
+        Collect(*statement, sources);
         return sources.size() == 1 ? sources[0]->GetMetadataObject() : nullptr;
-    }
-
-private:
-    static void CollectFromObjects(TastNodeBase& node, std::vector<TSQLFromObject*>& found) {
-        if (auto* source = NodeAs<TSQLFromObject>(&node)) found.push_back(source);
-        TastNodeList children;
-        node.GetChildren(children);
-        for (TastNodeBase* child : children)
-            if (child != nullptr) CollectFromObjects(*child, found);
     }
 };
 
