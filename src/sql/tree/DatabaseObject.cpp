@@ -124,7 +124,7 @@ TastPtr<TSQLQualifiedName> ShortestObjectName(const TacMetadataObject& object, T
 }
 
 // A name not bound to a metadata object, with the default database and schema left out as the skipping asks;
-// null when it is written as it stands. Parts are left out only where the shorter name finds what the whole
+// null when it is written as it stands. A prefix is left out only where the shorter name finds what the whole
 // name finds among the container's objects.
 TastPtr<TSQLQualifiedName> ShortestWrittenName(const TSQLQualifiedName& name, TacMetadataContainer& container,
                                                TacObjectPrefixSkipping skipping) {

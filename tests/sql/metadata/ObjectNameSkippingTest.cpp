@@ -134,7 +134,8 @@ const SkippingCase kSkippingCases[] = {
     {"three_parts_second_default_schema", &kThreeParts, u"APP.PRODUCTS", opsSkipAll, "PRODUCTS"},
     {"three_parts_behind_first_default_schema", &kThreeParts, u"APP.CUSTOMERS", opsSkipAll, "APP.CUSTOMERS"},
     {"three_parts_other_database", &kThreeParts, u"ARCHIVE.DBO.ORDERS", opsSkipAll, "ARCHIVE.DBO.ORDERS"},
-    // Names the container does not know: the parts as written, defaults left out where nothing else is found.
+    // Names the container does not know: written as they stand, with the defaults left out where the shorter name
+    // finds no other table.
     {"unknown_defaults_all", &kThreeParts, u"SALES.DBO.NOWHERE", opsSkipAll, "NOWHERE"},
     {"unknown_defaults_database", &kThreeParts, u"SALES.DBO.NOWHERE", opsSkipDatabase, "DBO.NOWHERE"},
     {"unknown_defaults_none", &kThreeParts, u"SALES.DBO.NOWHERE", opsSkipNone, "SALES.DBO.NOWHERE"},
