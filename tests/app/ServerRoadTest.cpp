@@ -655,6 +655,36 @@ TEST_P(ServerRoadTest, TheBuildersTextLeavesOutOnlyTheDefaultPrefix) {
     CompareWithTheClient();
 }
 
+// The navigator's buttons on a result of a thousand rows, of which the grid has shown only the first: each selects
+// the row it names and brings it into sight, and that row holds the client's values for it.
+TEST_P(ServerRoadTest, TheNavigatorShowsTheRowItNames) {
+    const std::string numbers = "SELECT n, label FROM road_nums ORDER BY n";
+    ConnectWindow();
+    SetEditor(numbers);
+    RunFromEditor();
+    Showed("navigator's query", numbers);
+    auto* grid = Find<QAbstractItemView>("Grid");
+    const QAbstractItemModel* model = grid->model();
+    // The row the grid selects, when it is in sight: its first cell, else why not.
+    const auto selected = [&]() -> std::string {
+        const QModelIndex current = grid->currentIndex();
+        if (!current.isValid()) return "no row selected";
+        if (!grid->viewport()->rect().intersects(grid->visualRect(current)))
+            return "row " + std::to_string(current.row() + 1) + " out of sight";
+        return model->data(model->index(current.row(), 0)).toString().toStdString();
+    };
+    std::vector<std::string> seen;
+    for (const char* button : {"nbLast", "nbPrior", "nbFirst", "nbNext"}) {
+        Find<QAction>(button)->trigger();
+        QApplication::processEvents();
+        seen.push_back(selected());
+    }
+    CompareWithTheClient();
+    const ClientRows rows = test::RunClient(*client, numbers + ";\n");
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(seen, (std::vector<std::string>{rows[999][0], rows[998][0], rows[0][0], rows[1][0]}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerRoadTest,
                          testing::Values(RoadServer{"SQLite", ClientKind::SQLite, "SQLite", "NUMERIC(12,2)"},
                                          RoadServer{"PostgreSQL", ClientKind::PostgreSQL, "PostgreSQL",
